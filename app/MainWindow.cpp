@@ -209,6 +209,9 @@ void MainWindow::buildWidgets()
     m_contentScroll = new QScrollArea(central);
     m_contentScroll->setObjectName(QStringLiteral("WindowScrollArea"));
     m_contentScroll->setFrameShape(QFrame::NoFrame);
+    // Only a frame that scrolls on small screens: not a Tab stop of its own
+    // (it still brings the focused control into view).
+    m_contentScroll->setFocusPolicy(Qt::NoFocus);
     m_contentScroll->setWidget(m_content);
 
     auto *layout = new QVBoxLayout(central);

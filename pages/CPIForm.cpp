@@ -55,15 +55,22 @@ void CPIForm::setMouseType(int mouseType)
 
     delete m_slider;
     delete m_spinBox;
+    // Made without a parent and adopted once whole: made straight into a
+    // disabled row (the pages are off while a mouse opens), a widget is told
+    // so while still a bare QWidget, and the accessibility layer keeps that
+    // first description, so a screen reader heard the slider, field and
+    // steps as "filler".
     if (range.twoSteps) {
         m_slider =
-            new TwoKindStepCPISlider(range.minimum, range.maximum, range.step, range.largeStep, range.threshold, this);
+            new TwoKindStepCPISlider(range.minimum, range.maximum, range.step, range.largeStep, range.threshold);
         m_spinBox =
-            new TwoKindsStepUSpinBox(range.minimum, range.maximum, range.step, range.largeStep, range.threshold, this);
+            new TwoKindsStepUSpinBox(range.minimum, range.maximum, range.step, range.largeStep, range.threshold);
     } else {
-        m_slider = new OneKindSingleStepCPISlider(range.minimum, range.maximum, range.step, this);
-        m_spinBox = new OneKindStepUSpinBox(range.minimum, range.maximum, range.step, this);
+        m_slider = new OneKindSingleStepCPISlider(range.minimum, range.maximum, range.step);
+        m_spinBox = new OneKindStepUSpinBox(range.minimum, range.maximum, range.step);
     }
+    m_slider->setParent(this);
+    m_spinBox->setParent(this);
     m_slider->move(kSliderX, 3);
     m_spinBox->move(252, 0);
     // What a screen reader says: the level, and the value the slider or field holds.

@@ -66,6 +66,12 @@ void walk(QAccessibleInterface *iface, QStringList *unnamed, int depth = 0)
         return;
     if (interactive(iface->role()) && iface->text(QAccessible::Name).trimmed().isEmpty())
         *unnamed << describe(iface);
+    // Something Tab stops at must say what kind of control it is: a screen
+    // reader speaks a bare client area as nothing at all.
+    if (iface->state().focusable && !interactive(iface->role()) && iface->role() != QAccessible::PageTab
+        && iface->role() != QAccessible::Dialog && iface->role() != QAccessible::Window && iface->object() && iface->object()->isWidgetType()
+        && (static_cast<QWidget *>(iface->object())->focusPolicy() & Qt::TabFocus))
+        *unnamed << QStringLiteral("no control role: ") + describe(iface);
     for (int i = 0; i < iface->childCount(); ++i)
         walk(iface->child(i), unnamed, depth + 1);
 }
