@@ -181,7 +181,7 @@ QWidget *LightSettingWidget::buildColourBox()
         button->setAccessibleName(TextTable::text(TextTable::TextA11yPresetColour).arg(n).arg(values));
         button->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(%1,%2,%3); border: 1px solid #34343b;"
                                              " border-radius: 4px; padding: 0; }"
-                                             "QPushButton:hover { border: 2px solid #ffffff; }")
+                                             "QPushButton:hover, QPushButton:focus { border: 2px solid #ffffff; }")
                                   .arg(rgb.red)
                                   .arg(rgb.green)
                                   .arg(rgb.blue));

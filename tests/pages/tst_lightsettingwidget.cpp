@@ -3,6 +3,8 @@
 // of the lighting record the mouse holds.
 #include "device/DeviceMetaTypes.h"
 #include "pages/ColorWheel.h"
+
+#include <QAccessible>
 #include "pages/LightSettingWidget.h"
 #include "pages/MoveSlider.h"
 #include "store/TextTable.h"
@@ -429,6 +431,40 @@ private slots:
 
         clickNamed(m_page.get(), "colorButton18");
         QVERIFY(sameHueAndSaturation(QColor(63, 177, 87)));
+    }
+
+    // From the keyboard alone: Up moves out from white to the deep colours,
+    // Left and Right turn the hue, Home comes back to white; each step is
+    // sent on as a click is, and a screen reader hears a dial and its colour.
+    void wheelTurnsFromTheKeyboard()
+    {
+        makePage(19, record(1, 0, 9, Qt::white, 1, 0, 9, Qt::black));
+        auto *wheel = m_page->findChild<ColorWheel *>();
+        QCOMPARE(wheel->focusPolicy(), Qt::StrongFocus);
+        QSignalSpy sentColour(m_page.get(), &LightSettingWidget::sig_MouseColor);
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(wheel, Qt::Key_Up);
+        QCOMPARE(sentColour.count(), 10);
+        QCOMPARE(wheel->markedColor().hsvHue(), 0);
+        QVERIFY(wheel->markedColor().hsvSaturation() > 245);
+        QCOMPARE(swatch(), wheel->markedColor());
+        for (int i = 0; i < 24; ++i) // 24 steps of 5 degrees: a third of the way round, to green
+            QTest::keyClick(wheel, Qt::Key_Left);
+        QVERIFY2(qAbs(wheel->markedColor().hsvHue() - 120) <= 3, qPrintable(wheel->markedColor().name()));
+        QTest::keyClick(wheel, Qt::Key_Right);
+        QVERIFY(qAbs(wheel->markedColor().hsvHue() - 115) <= 3);
+        QTest::keyClick(wheel, Qt::Key_Down);
+        QVERIFY(wheel->markedColor().hsvSaturation() < 245);
+        QTest::keyClick(wheel, Qt::Key_Home);
+        QCOMPARE(wheel->markedColor(), QColor(Qt::white));
+        QCOMPARE(colours(sentColour).last(), rgb(255, 255, 255));
+        // Keys the wheel has no use for go on to the page (Tab and the like).
+        QTest::keyClick(wheel, Qt::Key_A);
+        QCOMPARE(sentColour.count(), 37);
+
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(wheel);
+        QCOMPARE(iface->role(), QAccessible::Dial);
+        QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("255, 255, 255"));
     }
 
 private:
