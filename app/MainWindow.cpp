@@ -450,6 +450,8 @@ void MainWindow::createDialogs()
     m_keySettingDialog = new KeySettingDialog(this);
     m_keySettingDialog->hide();
     connect(m_keySettingDialog, &KeySettingDialog::sig_ShowWarningDialog, this, &MainWindow::slot_showWarningDialog);
+    connect(m_keySettingDialog, &KeySettingDialog::sig_MacroNamesGiven, m_mainSettingWidget,
+            &MainSettingWidget::slot_RememberMacroNames);
     connect(this, &MainWindow::sig_CloseKeySettingDialog, m_keySettingDialog, &QDialog::close);
     m_drawDialog = new DrawDialog(this);
     m_drawDialog->hide();

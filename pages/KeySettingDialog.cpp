@@ -515,15 +515,24 @@ void KeySettingDialog::loadMacroTitleListWidget()
 {
     deleteListWidgetAllItem(m_macroGroups);
     deleteListWidgetAllItem(m_macroNames);
-    JsonHandle::playerCustomMacroFolderPath(); // the users' own group always exists
+    const QString own = QFileInfo(JsonHandle::playerCustomMacroFolderPath()).absoluteFilePath(); // always exists
     const QDir root(JsonHandle::macroFolderPath());
     for (const QFileInfo &group : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         addMacroTitleWidgetItem(group.absoluteFilePath());
+    // The tab opens on the user's own macros, ready to tick, rather than on
+    // an empty list beside a list of folders.
+    for (int row = 0; row < m_macroGroups->count(); ++row) {
+        QListWidgetItem *item = m_macroGroups->item(row);
+        if (QFileInfo(item->data(PathRole).toString()).absoluteFilePath() == own) {
+            m_macroGroups->setCurrentItem(item);
+            on_MacroTitleListWidget_itemClicked(item);
+        }
+    }
 }
 
 void KeySettingDialog::addMacroTitleWidgetItem(const QString &folder)
 {
-    auto *item = new QListWidgetItem(QFileInfo(folder).fileName(), m_macroGroups);
+    auto *item = new QListWidgetItem(JsonHandle::macroGroupCaption(folder), m_macroGroups);
     item->setData(PathRole, folder);
 }
 
@@ -632,6 +641,7 @@ void KeySettingDialog::sendMacros()
             return;
         }
         emit sig_WriteSingleMacro(m_button, paths.first());
+        emit sig_MacroNamesGiven(m_button, {m_json.getMacroName(paths.first())});
         sendEvent(QStringLiteral("WriteSingleMacro"));
         return;
     }
@@ -642,6 +652,10 @@ void KeySettingDialog::sendMacros()
         }
     }
     emit sig_WriteListMacro(paths);
+    QStringList names;
+    for (const QString &path : paths)
+        names << m_json.getMacroName(path);
+    emit sig_MacroNamesGiven(m_button, names);
     sendEvent(QStringLiteral("WriteListMacro"));
 }
 
@@ -763,6 +777,7 @@ void KeySettingDialog::on_OKButton_clicked()
             break;
         }
     }
+    emit sig_MacroNamesGiven(m_button, {});
     sendEvent(QStringLiteral("OK"));
     close();
 }
@@ -771,6 +786,7 @@ void KeySettingDialog::on_BackToDefalutButton_clicked()
 {
     sendEvent(QStringLiteral("BackToDefault"));
     emit sig_ButtonChangeToKey(m_button, uint(m_currentKey), uint(m_currentModifiers), ChangeRestoreFactory);
+    emit sig_MacroNamesGiven(m_button, {});
     close();
 }
 

@@ -52,6 +52,10 @@ signals:
     void sig_ButtonChangeToKey(int button, uint pysicalButton, uint changedModifyKey, int changeType);
     void sig_WriteSingleMacro(int button, QString path);
     void sig_WriteListMacro(QStringList macroList);
+    // The names of the macros just given to a button; empty when the button
+    // was given something else. The mouse keeps no names, so the plate
+    // learns them here.
+    void sig_MacroNamesGiven(int button, QStringList names);
     void sig_SetFirstOneUnchecked();
     void sig_ShowWarningDialog(int warningType);
     void sig_SendEventMessageToGA(QString category, QString action, QString Label, QString viewScreen);

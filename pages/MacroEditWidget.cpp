@@ -239,12 +239,8 @@ void MacroEditWidget::reloadLists()
         const QSignalBlocker block(m_titleCombo);
         m_titleCombo->clear();
         const QDir root(JsonHandle::macroFolderPath());
-        // The user's own folder by a name a person reads, not its folder name.
         for (const QFileInfo &group : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-            m_titleCombo->addItem(group.absoluteFilePath() == QFileInfo(player).absoluteFilePath()
-                                      ? TextTable::text(TextTable::TextMacroOwnGroup)
-                                      : group.fileName(),
-                                  group.absoluteFilePath());
+            m_titleCombo->addItem(JsonHandle::macroGroupCaption(group.absoluteFilePath()), group.absoluteFilePath());
         const int index = m_titleCombo->findData(wanted);
         m_titleCombo->setCurrentIndex(index >= 0 ? index : 0);
     }

@@ -17,6 +17,8 @@
 #include "pages/MyPushButton.h"
 #include "platform/PointerSettings.h"
 #include "store/GearHandle.h"
+#include "device/DeviceTypes.h"
+#include "store/SettingsFiles.h"
 #include "store/TextTable.h"
 
 #include <QButtonGroup>
@@ -496,16 +498,30 @@ void MainSettingWidget::slot_SetKeyTrueValue(int button, int changeType, int tru
     if (MyPushButton *b = m_buttons.value(button)) {
         b->setAssignment(changeType, trueMosueValue, modifyKey);
         // What the button now does is read on its plate, not only on hover.
+        // A macro is named as the user named it, where this computer gave it.
+        const QStringList names = changeType == ChangeMacro
+            ? SettingsFiles::macroNames(m_mouseType, m_configNumber, button) : QStringList();
         b->setAssignmentText(b->isOriginal() ? QString()
-                                             : KeySettingDialog::shortText(changeType, trueMosueValue, modifyKey));
+                             : !names.isEmpty() ? names.join(QStringLiteral(", "))
+                                                : KeySettingDialog::shortText(changeType, trueMosueValue, modifyKey));
         describePlate(b);
     }
+}
+
+void MainSettingWidget::slot_RememberMacroNames(int button, const QStringList &names)
+{
+    SettingsFiles::setMacroNames(m_mouseType, m_configNumber, button, names);
 }
 
 QString MainSettingWidget::plateDoes(const MyPushButton *b) const
 {
     if (b->isOriginal())
         return TextTable::text(TextTable::TextButtonFactorySetting);
+    if (b->changeType() == ChangeMacro) {
+        const QStringList names = SettingsFiles::macroNames(m_mouseType, m_configNumber, b->index());
+        if (!names.isEmpty())
+            return TextTable::text(TextTable::TextStatusMacro) + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+    }
     return KeySettingDialog::statusText(b->changeType(), b->trueMouseValue(), b->modifyKey());
 }
 

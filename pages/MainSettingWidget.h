@@ -66,6 +66,9 @@ public slots:
     // Checks the report rate the mouse holds (0..3), sending nothing.
     void slot_SetUSBReportRateOnPage(int value);
     void slot_SetKeyTrueValue(int button, int changeType, int trueMosueValue, int modifyKey);
+    // Remembers the names of the macros just given to a button (empty: it
+    // was given something else) for this model and configuration.
+    void slot_RememberMacroNames(int button, const QStringList &names);
     void slot_SetMouseButtonStyleSheetIsOriginal(bool state, int button);
     // Shows the CPI list the mouse holds (one value per device level).
     void slot_SetCpidListValueOnPage(QList<DWORD> listDword);

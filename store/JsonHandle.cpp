@@ -147,6 +147,14 @@ QString JsonHandle::playerCustomMacroFolderPath()
     return madeFolder(configFilesRoot() + "/MacroFiles/PlayerCustom");
 }
 
+QString JsonHandle::macroGroupCaption(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (info.absoluteFilePath() == QFileInfo(configFilesRoot() + "/MacroFiles/PlayerCustom").absoluteFilePath())
+        return TextTable::text(TextTable::TextMacroOwnGroup);
+    return info.fileName();
+}
+
 // ---- Profile records
 
 QByteArray JsonHandle::readRecord(const QJsonObject &bytes, int size, const char *logText)

@@ -55,6 +55,9 @@ public:
     static QString macroFolderPath();
     // "<ConfigFiles>/MacroFiles/PlayerCustom", where new user macros go.
     static QString playerCustomMacroFolderPath();
+    // What a person reads for a macro group: "My macros" for their own
+    // folder, the folder's name for any other.
+    static QString macroGroupCaption(const QString &folder);
 
     // ---- Profile files (model type as in the product table, configuration 0..5)
 

@@ -140,6 +140,48 @@ bool setLaunchFunction(int button, int state, int function, const QString &path)
     return IniAccess::save(settings);
 }
 
+QString macroNamesIniPath()
+{
+    return AppPaths::dataRoot() + "/keysetting/MacroNames.ini";
+}
+
+namespace {
+
+QString macroNamesKey(int mouseType, int configNumber, int button)
+{
+    return QStringLiteral("Model%1-Configuration%2/Button%3").arg(mouseType).arg(configNumber).arg(button);
+}
+
+} // namespace
+
+QStringList macroNames(int mouseType, int configNumber, int button)
+{
+    const QString file = macroNamesIniPath();
+    if (!IniAccess::mayRead(file))
+        return {};
+    QSettings settings(file, QSettings::IniFormat);
+    openIni(settings);
+    return settings.value(macroNamesKey(mouseType, configNumber, button)).toStringList();
+}
+
+bool setMacroNames(int mouseType, int configNumber, int button, const QStringList &names)
+{
+    const QString file = macroNamesIniPath();
+    if (!IniAccess::mayRead(file) || !IniAccess::mayWrite(file))
+        return false;
+    QSettings settings(file, QSettings::IniFormat);
+    openIni(settings);
+    const QString key = macroNamesKey(mouseType, configNumber, button);
+    if (names.isEmpty()) {
+        if (!settings.contains(key))
+            return true;
+        settings.remove(key);
+    } else {
+        settings.setValue(key, names);
+    }
+    return IniAccess::save(settings);
+}
+
 void removeSystemIni()
 {
     removeIfThere(systemIniPath());

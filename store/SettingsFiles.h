@@ -3,6 +3,7 @@
 // and the two INI files read directly: the update-prompt suppression and the
 // launch functions of the buttons.
 #include <QString>
+#include <QStringList>
 
 namespace SettingsFiles {
 
@@ -28,6 +29,14 @@ bool launchFunction(int button, int *function, QString *path);
 // Stores a button's launch function; buttons without a group are ignored.
 // False when nothing was stored.
 bool setLaunchFunction(int button, int state, int function, const QString &path);
+
+// "/keysetting/MacroNames.ini": the names of the macros last given to a
+// button, by model and configuration. The mouse keeps a macro's steps but not
+// its name, so the plate can say which macro only from here.
+QString macroNamesIniPath();
+QStringList macroNames(int mouseType, int configNumber, int button);
+// An empty list forgets the button's names. False when nothing was stored.
+bool setMacroNames(int mouseType, int configNumber, int button, const QStringList &names);
 
 // Logging out forgets the account, button-function and launch-target settings.
 void removeSystemIni();

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QAccessible>
 #include <QtTest>
 #include <memory>
 
@@ -146,10 +147,13 @@ private slots:
         KeySettingDialog *d = openDialogFor(5);
         clickNamed(d, "MarcoEditButton");
         auto *groups = d->findChild<QListWidget *>(QStringLiteral("MacroTitleListWidget"));
-        const QListWidgetItem *player = groups->findItems(QStringLiteral("PlayerCustom"), Qt::MatchExactly).value(0);
+        const QListWidgetItem *player = groups->findItems(TextTable::text(TextTable::TextMacroOwnGroup), Qt::MatchExactly).value(0);
         QVERIFY(player);
-        QTest::mouseClick(groups->viewport(), Qt::LeftButton, Qt::NoModifier, groups->visualItemRect(player).center());
+        // The tab opens on the user's own macros, shown as "My macros".
         auto *names = d->findChild<QListWidget *>(QStringLiteral("MacroNameListWidget"));
+        QCOMPARE(groups->currentItem(), player);
+        QCOMPARE(names->count(), 1);
+        QTest::mouseClick(groups->viewport(), Qt::LeftButton, Qt::NoModifier, groups->visualItemRect(player).center());
         QCOMPARE(names->count(), 1);
         names->item(0)->setCheckState(Qt::Checked);
         clickNamed(d, "OKButton");
@@ -159,6 +163,19 @@ private slots:
         MyPushButton *middle = page()->mouseButton(5);
         QTRY_COMPARE_WITH_TIMEOUT(middle->changeType(), 33, kWaitMs);
         QVERIFY(!middle->isOriginal());
+        // Its plate says which macro, by the name the user gave it, not just "Macro".
+        const QString name = names->item(0)->text();
+        QVERIFY(!name.isEmpty());
+        QCOMPARE(middle->assignmentText(), name);
+        QVERIFY(QAccessible::queryAccessibleInterface(middle)->text(QAccessible::Description).endsWith(name));
+
+        // Given something else, the name goes with it.
+        d = openDialogFor(5);
+        clickNamed(d, "BasicFunctionButton");
+        d->findChild<QListWidget *>(QStringLiteral("BasicFunctionListWidget"))->setCurrentRow(0);
+        clickNamed(d, "OKButton");
+        QTRY_VERIFY_WITH_TIMEOUT(middle->changeType() != 33, kWaitMs);
+        QVERIFY(!middle->assignmentText().contains(name));
     }
 };
 

@@ -9,6 +9,8 @@
 #include "pages/MacroEditWidget.h"
 #include "support/PageInput.h"
 
+#include "store/TextTable.h"
+
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -57,7 +59,7 @@ private slots:
         dialog.show();
         clickNamed(&dialog, "MarcoEditButton");
         auto *groups = dialog.findChild<QListWidget *>(QStringLiteral("MacroTitleListWidget"));
-        const QListWidgetItem *player = groups->findItems(QStringLiteral("PlayerCustom"), Qt::MatchExactly).value(0);
+        const QListWidgetItem *player = groups->findItems(TextTable::text(TextTable::TextMacroOwnGroup), Qt::MatchExactly).value(0);
         QVERIFY(player);
         QTest::mouseClick(groups->viewport(), Qt::LeftButton, Qt::NoModifier, groups->visualItemRect(player).center());
         auto *macros = dialog.findChild<QListWidget *>(QStringLiteral("MacroNameListWidget"));

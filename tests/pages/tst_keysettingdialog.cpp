@@ -81,7 +81,7 @@ private:
     {
         click("MarcoEditButton");
         auto *groups = child<QListWidget>("MacroTitleListWidget");
-        const QList<QListWidgetItem *> found = groups->findItems(QStringLiteral("PlayerCustom"), Qt::MatchExactly);
+        const QList<QListWidgetItem *> found = groups->findItems(TextTable::text(TextTable::TextMacroOwnGroup), Qt::MatchExactly);
         if (found.isEmpty())
             qFatal("no macro group");
         QTest::mouseClick(groups->viewport(), Qt::LeftButton, Qt::NoModifier,
