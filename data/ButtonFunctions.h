@@ -16,6 +16,7 @@ struct Function
     int value;             // what choosing it sends: key or function value,
     int modifiers;         //   modifier bits,
     int changeType;        //   and kind (a ChangeType code)
+    int help;              // what it does, in the text table; -1 where the caption says it all
 };
 
 // Every function, the offered ones first in the dialog's order.
@@ -28,6 +29,8 @@ const Function *byCode(int code);
 
 // The caption of a function, as the dialog shows it.
 QString caption(const Function &function);
+// What the function does, for its tooltip; empty where the caption says it all.
+QString help(const Function &function);
 
 // True when the dialog offers `function` for page button `button` (4..17) of a model.
 bool isOfferedFor(const Function &function, int button, int mouseType);

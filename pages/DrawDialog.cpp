@@ -157,6 +157,8 @@ DrawDialog::DrawDialog(QWidget *parent) : QDialog(parent)
     // What the screen shows instead of a picture, and how bright it is.
     auto *showCpi = makeButton("ShowCpiValueButton", TextTable::text(TextTable::TextDrawShowCpi), this);
     auto *showApm = makeButton("ShowApmButton", TextTable::text(TextTable::TextDrawShowApm), this);
+    showApm->setToolTip(TextTable::text(TextTable::TextHelpShowApm));
+    showApm->setAccessibleDescription(showApm->toolTip());
     auto *screenOff = makeButton("CloseOLEDScreenButton", TextTable::text(TextTable::TextDrawScreenOff), this);
     connect(showCpi, &QPushButton::clicked, this, &DrawDialog::on_ShowCpiValueButton_clicked);
     connect(showApm, &QPushButton::clicked, this, &DrawDialog::on_ShowApmButton_clicked);

@@ -293,6 +293,11 @@ void KeySettingDialog::rebuildBasicList()
         if (!ButtonFunctions::isOfferedFor(*f, m_button, m_mouseType))
             continue;
         auto *item = new QListWidgetItem(ButtonFunctions::caption(*f), m_basicList);
+        const QString help = ButtonFunctions::help(*f);
+        if (!help.isEmpty()) {
+            item->setToolTip(help);
+            item->setData(Qt::AccessibleDescriptionRole, help);
+        }
         // The row number travels with the item, so hidden rows never shift the others.
         item->setData(RowRole, row);
     }

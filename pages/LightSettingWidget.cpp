@@ -127,6 +127,10 @@ QWidget *LightSettingWidget::buildModeBox()
         radio->setFocusPolicy(Qt::TabFocus);
         radio->setGeometry(20, 100 + mode * 30, 300, 24);
         connect(radio, &QRadioButton::clicked, this, kModeRadios[mode].clicked);
+        if (kModeRadios[mode].text == TextTable::TextLightModeApmBreathing) {
+            radio->setToolTip(TextTable::text(TextTable::TextHelpApmBreathing));
+            radio->setAccessibleDescription(radio->toolTip());
+        }
         m_modeRadios.append(radio);
     }
     m_colourfulBox = new QCheckBox(TextTable::text(TextTable::TextLightModeColourful), c);

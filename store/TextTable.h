@@ -348,6 +348,15 @@ enum TextIndex : int {
     TextMacroChooseEventFirst = 906, // why inserting waits for an event
     TextUpdateNoStoredImage = 907,  // the firmware view's empty image field
     TextKeyTickAMacro = 908,        // OK on the key dialog's macro tab with none ticked
+    // What a function or mode does, as its tooltip and to a screen reader.
+    TextHelpCpiShift = 909,
+    TextHelpFire = 910,
+    TextHelpMacroSwitch = 911,
+    TextHelpCycleConfigurations = 912,
+    TextHelpCpiUp = 913,
+    TextHelpCpiDown = 914,
+    TextHelpApmBreathing = 915,
+    TextHelpShowApm = 916,
 
     // The two answers when the mouse matches no stored configuration.
     TextWarningKeepAsConfig1 = 830,

@@ -99,7 +99,7 @@ private slots:
     {
         m_folder = std::make_unique<TempAppFolder>();
         QJsonArray table;
-        for (int i = 0; i <= TextTable::TextButtonFactorySetting; ++i)
+        for (int i = 0; i <= TextTable::TextHelpShowApm; ++i)
             table.append(QStringLiteral("T%1").arg(i));
         table[TextTable::TextStatusKey] = QStringLiteral("Key:");
         TextTable::setTable(table);
@@ -244,6 +244,23 @@ private slots:
         list->setCurrentRow(rows.indexOf(17));
         click("OKButton");
         QCOMPARE(sent.first(), (QVariantList{button, 0u, 0u, 44}));
+    }
+
+    // Functions whose name does not say what they do explain it on hover and to a screen reader.
+    void functionsThatNeedItAreExplained()
+    {
+        open(2, 5);
+        click("BasicFunctionButton");
+        auto *list = child<QListWidget>("BasicFunctionListWidget");
+        QMap<QString, QString> explained;
+        for (int row = 0; row < list->count(); ++row)
+            explained.insert(list->item(row)->text(), list->item(row)->toolTip());
+        QCOMPARE(explained.value(QStringLiteral("T142")), QStringLiteral("T%1").arg(TextTable::TextHelpFire));
+        QCOMPARE(explained.value(QStringLiteral("T141")), QStringLiteral("T%1").arg(TextTable::TextHelpCpiShift));
+        QCOMPARE(explained.value(QStringLiteral("CPI+")), QStringLiteral("T%1").arg(TextTable::TextHelpCpiUp));
+        QCOMPARE(explained.value(QStringLiteral("T126")), QString()); // "Lock computer" says it all
+        const QListWidgetItem *fire = list->findItems(QStringLiteral("T142"), Qt::MatchExactly).value(0);
+        QCOMPARE(fire->data(Qt::AccessibleDescriptionRole).toString(), fire->toolTip());
     }
 
     void basicPageSendsTheTableRow()
