@@ -49,6 +49,10 @@ CPIForm::CPIForm(int level, QWidget *parent) : QWidget(parent), m_level(level)
 
 void CPIForm::setMouseType(int mouseType)
 {
+    // The same model again (the mouse back from a firmware update or a
+    // reconnect) keeps the row and the value it shows.
+    if (m_slider && mouseType == m_mouseType)
+        return;
     m_mouseType = mouseType;
     const CpiTables::CpiRange range = CpiTables::rangeFor(mouseType);
     m_minimum = range.minimum;
@@ -91,6 +95,9 @@ void CPIForm::setMouseType(int mouseType)
     m_minimumLabel->setText(QString::number(range.minimum));
     m_middleLabel->setText(QString::number(range.middle));
     m_maximumLabel->setText(QString::number(range.maximum));
+    // Another model's row shows no value until the mouse reports its own,
+    // rather than the range's minimum as though the mouse held it.
+    m_spinBox->showValue(0);
     setValueWidgetsEnabled(m_checkBox->isChecked());
     m_slider->show();
     m_spinBox->show();

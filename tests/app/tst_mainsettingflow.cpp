@@ -150,12 +150,19 @@ private slots:
     void tabReachesEachLevelsControlsInTurn()
     {
         plugAndOpen(QStringLiteral("kestrel"));
+        // The next widget Tab stops at (the chain also holds labels Tab passes over).
+        const auto nextStop = [](QWidget *w) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus));
+            return w;
+        };
         for (int level = 0; level < 2; ++level) {
             QWidget *stop = form(level)->checkBox();
-            QCOMPARE(stop->nextInFocusChain(), static_cast<QWidget *>(form(level)->slider()));
-            QCOMPARE(form(level)->slider()->nextInFocusChain(), static_cast<QWidget *>(form(level)->spinBox()->lineEdit()));
+            QCOMPARE(nextStop(stop), static_cast<QWidget *>(form(level)->slider()));
+            QCOMPARE(nextStop(form(level)->slider()), static_cast<QWidget *>(form(level)->spinBox()->lineEdit()));
         }
-        QCOMPARE(form(0)->spinBox()->downButton()->nextInFocusChain(), static_cast<QWidget *>(form(1)->checkBox()));
+        QCOMPARE(nextStop(form(0)->spinBox()->downButton()), static_cast<QWidget *>(form(1)->checkBox()));
     }
 
     // A configuration chosen in the tray menu goes into the mouse as a profile button's does.

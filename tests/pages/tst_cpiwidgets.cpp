@@ -329,6 +329,22 @@ private slots:
         QCOMPARE(value.at(0).at(1).toInt(), afterDown);
     }
 
+    // The same model again (the mouse back after a firmware update) keeps
+    // the row and its value; another model shows nothing until its mouse
+    // reports, never the range's minimum as though the mouse held it.
+    void aRowKeepsItsValueForTheSameModel()
+    {
+        CPIForm form(0);
+        form.setMouseType(12);
+        form.setCPIValue(1600, true);
+        const QWidget *slider = form.slider();
+        form.setMouseType(12);
+        QCOMPARE(form.slider(), slider);
+        QCOMPARE(form.spinBox()->lineEdit()->text(), QStringLiteral("1600"));
+        form.setMouseType(2);
+        QCOMPARE(form.spinBox()->lineEdit()->text(), QString());
+    }
+
     void checkingALevelBelowItsMinimumGivesTheModelDefault()
     {
         CPIForm form(2);
