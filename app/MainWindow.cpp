@@ -445,7 +445,12 @@ void MainWindow::createDialogs()
     connect(this, &MainWindow::sig_ShowWarningWidgetWithSpecifyMessage, this,
             &MainWindow::slot_showWarningDialogWithSpecifyMessage);
     connect(this, &MainWindow::sig_RemoveReloadWidget, m_loadingDialog, &LoadingDialog::slot_End);
-    connect(this, &MainWindow::sig_RemoveWarningWidget, m_warningDialog, &WarningDialog::removeAll);
+    // A mouse leaving takes its boxes with it, but not the result of a
+    // firmware update: the mouse leaves and comes back as the update ends,
+    // and "updated" was being taken away before anyone could read it.
+    connect(this, &MainWindow::sig_RemoveWarningWidget, m_warningDialog, [this] {
+        m_warningDialog->removeAllExcept({FirmwareFlow::kWarningUpdateSucceeded, FirmwareFlow::kWarningUpdateFailed});
+    });
 
     m_keySettingDialog = new KeySettingDialog(this);
     m_keySettingDialog->hide();

@@ -178,10 +178,19 @@ void WarningDialog::showWarning(int type, const QString &message)
 
 void WarningDialog::removeAll()
 {
-    m_waiting.clear();
-    if (isVisible())
+    removeAllExcept({});
+}
+
+void WarningDialog::removeAllExcept(const QList<int> &kept)
+{
+    for (int i = m_waiting.size() - 1; i >= 0; --i)
+        if (!kept.contains(m_waiting.at(i).first))
+            m_waiting.removeAt(i);
+    if (!kept.contains(m_type)) {
         hide();
-    m_type = -1;
+        m_type = -1;
+        showNext();
+    }
 }
 
 void WarningDialog::withdraw(int type)
@@ -213,6 +222,10 @@ void WarningDialog::present(int type, const QString &message)
     }
     m_titleLabel->setText(TextTable::text(e->title));
     m_messageLabel->setText(text);
+    // What a screen reader says as the box comes up: its title, then its message.
+    setWindowTitle(m_titleLabel->text());
+    setAccessibleName(m_titleLabel->text());
+    setAccessibleDescription(text);
     m_okButton->setText(TextTable::text(e->okText));
     m_cancelButton->setText(TextTable::text(e->cancelText));
     m_cancelButton->setVisible(e->cancelText != kNone);

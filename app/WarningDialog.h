@@ -60,6 +60,8 @@ public:
     void showWarning(int type, const QString &message = QString());
     // Drops the open and the waiting warnings without running their actions.
     void removeAll();
+    // The same, but keeps the warnings of these types (shown or waiting).
+    void removeAllExcept(const QList<int> &kept);
     // Takes back a warning that no longer holds (the open one, then the next
     // waiting is shown; or a waiting one), without running its action.
     void withdraw(int type);

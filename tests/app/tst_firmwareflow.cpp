@@ -123,6 +123,14 @@ private slots:
         QTRY_COMPARE(m_window->currentFirmwareVersion(), int(version));
         QVERIFY(m_window->isDeviceOpen());
         QVERIFY(!m_window->needDeviceDialog()->isVisible());
+        // A mouse may also be away a moment longer, long enough for the
+        // window to see none: the result is still there to read.
+        m_rig->bus.unplugAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isDeviceOpen(), 10000);
+        m_rig->bus.plug(m_rig->mouse);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isDeviceOpen(), 10000);
+        QVERIFY(m_window->warningDialog()->isVisible());
+        QCOMPARE(m_window->warningDialog()->currentType(), 8);
     }
 
     // An image the mouse already runs: the transfer ends, the version tells it did not take.

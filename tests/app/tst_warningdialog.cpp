@@ -299,6 +299,26 @@ private slots:
         QCOMPARE(dialog.currentType(), 7);
     }
 
+    // What must outlive the mouse leaving (an update's result) stays, open or
+    // waiting; the rest goes without its action.
+    void removeAllExceptKeepsTheNamed()
+    {
+        WarningDialog dialog;
+        QObject owner;
+        const auto spies = spyActions(dialog, &owner);
+        dialog.showWarning(32);
+        dialog.showWarning(8);
+        dialog.showWarning(0);
+        dialog.removeAllExcept({8, 7});
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.currentType(), 8);
+        QVERIFY(dialog.waitingTypes().isEmpty());
+        dialog.removeAllExcept({8, 7});
+        QCOMPARE(dialog.currentType(), 8);
+        for (QSignalSpy *spy : spies)
+            QCOMPARE(spy->count(), 0);
+    }
+
     void escapeAnswersAsCancel()
     {
         WarningDialog dialog;

@@ -19,7 +19,8 @@ STATES = {
 
 def node(acc, depth, window):
     state = acc.getState()
-    item = {"role": acc.getRoleName(), "name": acc.name or "", "depth": depth, "window": window,
+    item = {"role": acc.getRoleName(), "name": acc.name or "", "description": acc.description or "",
+            "depth": depth, "window": window,
             "states": [k for k, v in STATES.items() if state.contains(v)]}
     try:
         box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)

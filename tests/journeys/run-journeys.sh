@@ -2,7 +2,9 @@
 # The program as a person meets it: the built HarrierDriver on an X screen
 # with a real window manager (openbox), real key presses (xdotool) and read
 # through the real accessibility bus (AT-SPI, as screen readers read it).
-#   run-journeys.sh BUILD/app/HarrierDriver [JOURNEY...]
+#   run-journeys.sh BUILD_DIR [JOURNEY...]
+# The build is installed first, into a folder of the run's own, and run as
+# installed: its data goes to each journey's home, not beside the build.
 # The accessibility bus is started by the session bus when the program asks
 # for it (journeys.py reads the bus only once the program's window is up):
 # a Qt 5 program that finds the accessibility bus already running when it
@@ -11,16 +13,22 @@
 # screen, window manager, home): one journey's program cannot leave
 # anything for the next. Skips (exit 77) only where these cannot run here.
 set -uo pipefail
-app="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+build="$(cd "$1" && pwd)"
 shift
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in xvfb-run xdotool openbox dbus-run-session; do
+for tool in xvfb-run xdotool openbox dbus-run-session cmake; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 # pyatspi is Debian's, for Debian's own Python.
 python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is missing"; exit 77; }
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is missing"; exit 77; }
+
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >"$prefix/install.log" 2>&1 || {
+  echo "FAIL!  : the build could not be installed"; tail -5 "$prefix/install.log"; exit 1; }
+app="$prefix/bin/HarrierDriver"
 
 journeys=("$@")
 [ ${#journeys[@]} -eq 0 ] && mapfile -t journeys < <("$python" "$here/journeys.py" --list)
