@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "analytics/GAnalytics.h"
+#include "app/ControlService.h"
 #include "app/FirmwareFlow.h"
 #include "app/LoadingDialog.h"
 #include "app/NeedDeviceDialog.h"
@@ -155,6 +156,8 @@ MainWindow::~MainWindow()
     stopTimeCount();
     if (m_checkDevice)
         m_checkDevice->stopTheTimer();
+    // Commands from the session bus go first: they wait on the bridge.
+    m_controlService->shutDown();
     // The bridge finishes the request it is running; its thread then deletes it.
     m_dataThread->quit();
     m_dataThread->wait();
@@ -504,6 +507,9 @@ void MainWindow::initMouseDataHandle()
     m_dataThread->setObjectName(QStringLiteral("DCDataHandle"));
     m_dataHandle->moveToThread(m_dataThread);
     connect(m_dataThread, &QThread::finished, m_dataHandle, &QObject::deleteLater);
+    // harrierctl and scripts reach the mice through this bridge too.
+    m_controlService = new ControlService(m_dataHandle, this);
+    m_controlService->start();
 
     DCDataHandle *h = m_dataHandle;
     connect(this, &MainWindow::sig_ExportConfiguration, h, &DCDataHandle::slot_ExportConfiguration);
@@ -592,6 +598,7 @@ void MainWindow::initCheckDevice()
     m_checkDevice = new CheckDevice(this);
     connect(m_checkDevice, &CheckDevice::sigFound, this, &MainWindow::slot_WarningDeviceNotInsert);
     connect(m_checkDevice, &CheckDevice::sigMiceChanged, this, &MainWindow::showMouseChoice);
+    connect(m_checkDevice, &CheckDevice::sigMiceChanged, m_controlService, &ControlService::setPresentMice);
     QComboBox *chooser = m_titleBar->mouseChooser();
     chooser->setAccessibleName(TextTable::text(TextTable::TextChooserName));
     connect(chooser, qOverload<int>(&QComboBox::activated), this, [this, chooser](int index) {

@@ -12,6 +12,7 @@ class Notifier;
 class QScreen;
 class QScrollArea;
 class QStackedWidget;
+class ControlService;
 class QThread;
 class QWidget;
 class CheckDevice;
@@ -266,6 +267,7 @@ private:
     NeedDeviceDialog *m_needDeviceDialog = nullptr;
     // The bridge lives on m_dataThread; it is reached only through queued signals.
     DCDataHandle *m_dataHandle = nullptr;
+    ControlService *m_controlService = nullptr;
     QThread *m_dataThread = nullptr;
     CheckDevice *m_checkDevice = nullptr;
     // The web service's version answers; the analytics client.

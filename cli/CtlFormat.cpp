@@ -1,6 +1,11 @@
 #include "cli/CtlFormat.h"
 
 #include "data/ButtonFunctions.h"
+#include "data/LightZoneNames.h"
+#include "data/MouseButtonLayout.h"
+#include "model/CpiTables.h"
+#include "platform/AppPaths.h"
+#include "store/TextTable.h"
 #include "platform/KeyCodes.h"
 
 #include <QColor>
@@ -170,6 +175,9 @@ QJsonArray listJson(const QVector<ListedMouse> &mice)
         if (!m.bootLoader) {
             o.insert(QStringLiteral("opened"), m.opened);
             o.insert(QStringLiteral("firmware"), m.opened ? QJsonValue(m.firmware) : QJsonValue());
+            o.insert(QStringLiteral("firmwareText"),
+                     m.opened ? QJsonValue(Products::firmwareText(m.product ? m.product->mouseType : 0, m.firmware))
+                              : QJsonValue());
             o.insert(QStringLiteral("battery"), batteryJson(m.battery));
         }
         list.append(o);
@@ -227,11 +235,127 @@ QJsonObject showJson(const Shown &s)
     return {{QStringLiteral("model"), modelOf(s.product)},
             {QStringLiteral("connection"), connectionOf(false, s.wireless)},
             {QStringLiteral("firmware"), s.firmware},
+            {QStringLiteral("firmwareText"), Products::firmwareText(s.product ? s.product->mouseType : 0, s.firmware)},
             {QStringLiteral("configuration"), s.configuration ? QJsonValue(s.configuration) : QJsonValue()},
             {QStringLiteral("cpi"), cpi},
             {QStringLiteral("reportRate"), s.rateHz},
             {QStringLiteral("light"), light},
             {QStringLiteral("buttons"), buttons}};
+}
+
+void loadTextsIfNeeded()
+{
+    if (TextTable::size() == 0)
+        TextTable::loadTextTable(AppPaths::shippedPath(QStringLiteral("/Language/translate.json")),
+                                 TextTable::kEnglishSlot);
+}
+
+QList<int> pageButtons(const ProductInfo *product)
+{
+    QList<int> buttons;
+    for (int button = kFirstPageButton; button <= kLastPageButton; ++button)
+        if (!MouseButtonLayout::plate(product->mouseType, button).isEmpty())
+            buttons << button;
+    return buttons;
+}
+
+QStringList zoneWords(const ProductInfo *product, bool wheel)
+{
+    return LightZoneNames::words(product->mouseType, wheel);
+}
+
+QJsonObject capabilitiesJson(const ProductInfo *product)
+{
+    loadTextsIfNeeded();
+    const int type = product->mouseType;
+    const CpiTables::CpiRange range = CpiTables::rangeFor(type);
+    QJsonObject cpi{{QStringLiteral("minimum"), range.minimum},
+                    {QStringLiteral("maximum"), range.maximum},
+                    {QStringLiteral("step"), range.step},
+                    {QStringLiteral("levels"), CpiTables::levelCount(type)}};
+    if (range.twoSteps) {
+        cpi.insert(QStringLiteral("largeStepFrom"), range.threshold);
+        cpi.insert(QStringLiteral("largeStep"), range.largeStep);
+    }
+    QJsonArray rates;
+    for (int hz : kReportRates)
+        rates.append(hz);
+    QJsonArray buttons;
+    for (int button : pageButtons(product)) {
+        QJsonArray functions;
+        for (const ButtonFunctions::Function *f = ButtonFunctions::begin(); f != ButtonFunctions::end(); ++f)
+            if (f->offered && ButtonFunctions::isOfferedFor(*f, button, type))
+                functions.append(QLatin1String(f->name));
+        buttons.append(QJsonObject{{QStringLiteral("button"), button - kFirstPageButton + 1},
+                                   {QStringLiteral("name"), MouseButtonLayout::dialogTitle(type, button)},
+                                   {QStringLiteral("macros"), ButtonFunctions::macroLimit(button, type)},
+                                   {QStringLiteral("functions"), functions}});
+    }
+    QJsonArray zones;
+    QJsonArray modes;
+    for (int m = 0; m < int(std::size(kLightModes)); ++m)
+        if (m != kColourfulMode || Products::hasColourfulLight(type))
+            modes.append(QLatin1String(kLightModes[m]));
+    for (bool wheel : {false, true}) {
+        if (wheel && !hasWheelZone(product))
+            continue;
+        zones.append(QJsonObject{{QStringLiteral("zone"), wheel ? QStringLiteral("wheel") : QStringLiteral("main")},
+                                 {QStringLiteral("name"), TextTable::text(LightZoneNames::caption(type, wheel))},
+                                 {QStringLiteral("words"), QJsonArray::fromStringList(zoneWords(product, wheel))}});
+    }
+    return {{QStringLiteral("model"), modelOf(product)},
+            {QStringLiteral("cpi"), cpi},
+            {QStringLiteral("reportRates"), rates},
+            {QStringLiteral("buttons"), buttons},
+            {QStringLiteral("light"), QJsonObject{{QStringLiteral("zones"), zones},
+                                                 {QStringLiteral("modes"), modes},
+                                                 {QStringLiteral("brightness"), QJsonArray{0, 9}},
+                                                 {QStringLiteral("speed"), QJsonArray{0, breathingMaximum(product)}}}}};
+}
+
+QString capabilitiesText(const ProductInfo *product)
+{
+    const QJsonObject c = capabilitiesJson(product);
+    const QJsonObject cpi = c.value(QStringLiteral("cpi")).toObject();
+    QString text = QStringLiteral("Mouse:         %1\n").arg(modelOf(product));
+    QString range = QStringLiteral("%1 to %2 in steps of %3")
+                        .arg(cpi.value(QStringLiteral("minimum")).toInt())
+                        .arg(cpi.value(QStringLiteral("maximum")).toInt())
+                        .arg(cpi.value(QStringLiteral("step")).toInt());
+    if (cpi.contains(QStringLiteral("largeStep")))
+        range += QStringLiteral(", from %1 in steps of %2")
+                     .arg(cpi.value(QStringLiteral("largeStepFrom")).toInt())
+                     .arg(cpi.value(QStringLiteral("largeStep")).toInt());
+    text += QStringLiteral("CPI:           %1; %2 levels\n").arg(range).arg(cpi.value(QStringLiteral("levels")).toInt());
+    text += QStringLiteral("Report rates:  125, 250, 500, 1000 Hz\n");
+    const QJsonObject light = c.value(QStringLiteral("light")).toObject();
+    for (const QJsonValue &z : light.value(QStringLiteral("zones")).toArray()) {
+        const QJsonObject zone = z.toObject();
+        QStringList words;
+        for (const QJsonValue &w : zone.value(QStringLiteral("words")).toArray())
+            words << w.toString();
+        text += QStringLiteral("Light zone:    %1 (--zone %2)\n")
+                    .arg(zone.value(QStringLiteral("name")).toString(), words.join(QStringLiteral(" or ")));
+    }
+    QStringList modes;
+    for (const QJsonValue &m : light.value(QStringLiteral("modes")).toArray())
+        modes << m.toString();
+    text += QStringLiteral("Light modes:   %1; brightness 0-9, speed 0-%2\n")
+                .arg(modes.join(QStringLiteral(", ")))
+                .arg(breathingMaximum(product));
+    text += QStringLiteral("Buttons:\n");
+    for (const QJsonValue &b : c.value(QStringLiteral("buttons")).toArray()) {
+        const QJsonObject button = b.toObject();
+        QStringList functions;
+        for (const QJsonValue &f : button.value(QStringLiteral("functions")).toArray())
+            functions << f.toString();
+        text += QStringLiteral("  %1  %2: key, %3 macro(s), disable, default; functions: %4\n")
+                    .arg(button.value(QStringLiteral("button")).toInt(), 2)
+                    .arg(button.value(QStringLiteral("name")).toString())
+                    .arg(button.value(QStringLiteral("macros")).toInt())
+                    .arg(functions.isEmpty() ? QStringLiteral("none") : functions.join(QStringLiteral(", ")));
+    }
+    return text;
 }
 
 int lightModeOfName(const QString &name)

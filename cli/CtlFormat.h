@@ -73,4 +73,19 @@ bool parseKey(const QString &text, int *virtualKey, int *modifiers, QString *err
 // A button's assignment as text: "default", "key ctrl+A", "function mute", "macro", "disabled".
 QString assignmentText(bool original, int changeType, int value, int modifiers);
 
+// The button numbers a page button starts at and ends at (1 is the left button).
+constexpr int kFirstPageButton = 4;
+constexpr int kLastPageButton = 17;
+// The page buttons the model has, as the settings page shows them.
+QList<int> pageButtons(const ProductInfo *product);
+// The words --zone takes for the model's zone (wheel: the first group).
+QStringList zoneWords(const ProductInfo *product, bool wheel);
+// What a model takes: CPI range and step, levels, report rates, buttons with
+// the window's names and the functions and macros each takes, light zones
+// with the window's names, modes, brightness and speed.
+QJsonObject capabilitiesJson(const ProductInfo *product);
+QString capabilitiesText(const ProductInfo *product);
+// The shipped English texts, when nothing has loaded the text table yet.
+void loadTextsIfNeeded();
+
 } // namespace CtlFormat

@@ -1,30 +1,32 @@
 #include "cli/HarrierCtl.h"
 
+#include "cli/ControlClient.h"
 #include "cli/CtlFormat.h"
+#include "cli/InterruptWatch.h"
 #include "cli/MouseSession.h"
 #include "platform/Autostart.h"
 #include "data/ButtonFunctions.h"
 #include "data/DCDataHandle.h"
+#include "device/FamilyTable.h"
 #include "emulator/EmulateOption.h"
 #include "emulator/EmulatedCatalog.h"
 #include "model/CpiTables.h"
 #include "platform/AppIdentity.h"
 #include "platform/AppPaths.h"
 #include "platform/InstanceLock.h"
+#include "platform/KeyCodes.h"
 #include "store/JsonHandle.h"
 #include "store/TextTable.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QLockFile>
+#include <QSet>
 #include <QThread>
-#include <csignal>
 #include <iterator>
 #include <memory>
-#ifdef Q_OS_UNIX
-#include <signal.h>
-#endif
 
 namespace HarrierCtl {
 
@@ -41,7 +43,7 @@ constexpr int kWarningPairedElsewhere = 44;
 
 constexpr int kConfigCount = 5;
 constexpr int kCpiPositions = 7;
-constexpr int kFirstPageButton = 4;
+using CtlFormat::kFirstPageButton;
 constexpr int kMacroPlaysWhileHeld = 4;
 
 struct Command;
@@ -58,6 +60,8 @@ struct Context
     bool emulateFresh = false; // --emulate-fresh: the emulated mice start factory-fresh
     QString mouse;          // --mouse NAME
     bool json = false;
+    bool direct = false;    // --direct: never through the running window
+    const Served *served = nullptr; // set when the running window serves this run
     MouseSession *session = nullptr;
     const ProductInfo *product = nullptr;
     // Held while this command uses the bus: other harrierctl commands wait their turn.
@@ -70,6 +74,17 @@ struct Context
         return code;
     }
     int badArguments(const QString &message);
+    // A session for one more mouse, reached the way this run reaches them.
+    std::unique_ptr<MouseSession> newSession() const
+    {
+        return served ? std::make_unique<MouseSession>(served->windowBridge) : std::make_unique<MouseSession>();
+    }
+    // A file the caller named, from the caller's working folder.
+    QString callerPath(const QString &path) const
+    {
+        return served && !served->workingDirectory.isEmpty() ? QDir(served->workingDirectory).absoluteFilePath(path)
+                                                             : path;
+    }
 };
 
 // One subcommand: its words, its synopsis and help, and what runs it. New
@@ -104,23 +119,31 @@ const Command kCommands[] = {
      "waiting in firmware-update mode. Each mouse is opened briefly to read its\n"
      "firmware version and, without its cable, its battery.\n",
      true, cmdList},
-    {"show", "", "what the mouse holds: configuration, CPI levels, report rate, lighting, buttons",
+    {"show", "[--capabilities]", "what the mouse holds: configuration, CPI levels, report rate, lighting, buttons",
      "Reads the mouse and prints its settings. Button numbers run from 1 (the\n"
-     "left button); \"default\" is the button's factory job.\n",
+     "left button); \"default\" is the button's factory job.\n"
+     "  --capabilities   what the model takes instead, without asking the mouse:\n"
+     "                   its CPI range and step and levels, report rates, buttons\n"
+     "                   with their names and the functions each takes, light\n"
+     "                   zones, modes, brightness and speed. With --mouse MODEL it\n"
+     "                   needs no mouse connected.\n",
      true, cmdShow},
     {"set cpi", "LEVEL...", "sets the CPI levels, in order; \"off\" switches a level off",
      "Gives the mouse these CPI levels, one per position; positions not named are\n"
      "switched off, and at least one level stays on. Each CPI must lie in the\n"
-     "model's range and on its step (show's help of the model says which), such\n"
-     "as: harrierctl set cpi 800 1600 off 3200\n",
+     "model's range and on its step (\"harrierctl show --capabilities\" says\n"
+     "which), such as: harrierctl set cpi 800 1600 off 3200\n",
      false, cmdSetCpi},
     {"set rate", "HZ", "sets the USB report rate: 125, 250, 500 or 1000",
      "Sets how often the mouse reports, in reports per second.\n", false, cmdSetRate},
-    {"set light", "[--zone main|wheel] [--mode MODE] [--colour RRGGBB] [--brightness 0-9] [--speed N]",
+    {"set light", "[--zone ZONE] [--mode MODE] [--colour RRGGBB] [--brightness 0-9] [--speed N]",
      "sets the lighting of a zone",
      "Changes one light zone; what is not named stays as it is.\n"
-     "  --zone main|wheel  main: the logo light or light strip (the default; the\n"
-     "                     first family's mice have no other), wheel: the wheel light\n"
+     "  --zone ZONE        the zone by the lighting page's name for it: logo, strip\n"
+     "                     or wheel (\"harrierctl show --capabilities\" lists the\n"
+     "                     model's); main is the logo or light strip (the default;\n"
+     "                     the first family's mice have no other zone), and wheel\n"
+     "                     is the other one\n"
      "  --mode MODE        off, steady, breathing, apm-breathing, spectrum, or\n"
      "                     colourful (both zones; Saker, SakerS, Lanner, Harrier)\n"
      "  --colour RRGGBB    hex red, green, blue, such as ff8000 or #ff8000\n"
@@ -136,7 +159,11 @@ const Command kCommands[] = {
      "  macro FILE...    a macro file made by the macro page (button 1 takes a list\n"
      "                   of up to four, three on the first family, played in turn)\n"
      "  disable          the button does nothing\n"
-     "  default          the button's factory job\n",
+     "  default          the button's factory job\n"
+     "The mouse always keeps a left click: while button 1 is the only button with\n"
+     "it, button 1 takes no key, function, macro or disable (give another button\n"
+     "the function left first). On the first family a list of macros on button 1\n"
+     "is its rapid fire, which keeps the left click, and so is taken.\n",
      false, cmdSetButton},
     {"load", "N", "writes stored configuration N (1-5) into the mouse",
      "Loads configuration N from the files the window keeps and writes it into\n"
@@ -187,12 +214,15 @@ const char kGlobalHelp[] =
     "                   keeps its memory between runs, shared with the window's\n"
     "  --emulate-fresh  the emulated mice start factory-fresh\n"
     "  --json           list, show, pair and unpair print JSON\n"
+    "  --direct         reaches the mice directly, never through a running\n"
+    "                   HarrierDriver (refused while it runs)\n"
     "  --verbose        lets the informational log through to standard error\n"
     "                   (warnings always are); --verbose=raw adds the byte dumps\n"
     "  -h, --help       help; \"harrierctl COMMAND --help\" for one command\n"
     "  --version        the program's version\n"
     "Exit codes: 0 done, 1 bad arguments, 2 unknown model, 3 no mouse,\n"
-    "4 the mouse refused or did not answer, 5 HarrierDriver is running,\n"
+    "4 the mouse refused or did not answer, 5 HarrierDriver runs but cannot be\n"
+    "reached (or --direct, --emulate while it runs),\n"
     "6 the mouse cannot be opened (or harrierctl's lock cannot be cleared),\n"
     "7 the autostart entry cannot be written, 130 stopped by Ctrl-C.\n";
 
@@ -256,6 +286,9 @@ const Command *findCommand(QStringList *words)
 // window, which would talk to the same mouse at the same time.
 int prepareBus(Context &ctx)
 {
+    // Served, the window's bridge thread already takes one request at a time.
+    if (ctx.served)
+        return ExitOk;
     // One harrierctl at a time on the mice: two would interleave their
     // exchanges with the same mouse.
     const QString turnPath = InstanceLock::lockPath(QStringLiteral("harrierctl"));
@@ -284,9 +317,10 @@ int prepareBus(Context &ctx)
         }
         QThread::msleep(100);
     }
+    // Started meanwhile: it owns the mice now.
     if (InstanceLock::isHeld(AppIdentity::kInstanceKey))
-        return ctx.fail(ExitAppRunning, QStringLiteral("HarrierDriver is running and holds the mouse; quit it "
-                                                       "(tray menu: Exit) and try again"));
+        return ctx.fail(ExitAppRunning, QStringLiteral("HarrierDriver started meanwhile and now holds the mice; "
+                                                       "run the command again to go through it"));
     if (!ctx.emulate.isEmpty()) {
         QStringList arguments{QStringLiteral("harrierctl")};
         for (const QString &model : qAsConst(ctx.emulate))
@@ -476,42 +510,6 @@ int openReceiver(Context &ctx, const QString &verb)
     return ExitOk;
 }
 
-// While alive, SIGINT, SIGTERM and SIGHUP set a flag instead of ending the
-// process, so a long wait can end through its own clean-up.
-class InterruptWatch
-{
-public:
-    InterruptWatch()
-    {
-#ifdef Q_OS_UNIX
-        s_interrupted = 0;
-        struct sigaction action = {};
-        action.sa_handler = [](int) { s_interrupted = 1; };
-        sigemptyset(&action.sa_mask);
-        for (int i = 0; i < kSignals; ++i)
-            sigaction(kWatched[i], &action, &m_before[i]);
-#endif
-    }
-    ~InterruptWatch()
-    {
-#ifdef Q_OS_UNIX
-        for (int i = 0; i < kSignals; ++i)
-            sigaction(kWatched[i], &m_before[i], nullptr);
-#endif
-    }
-    InterruptWatch(const InterruptWatch &) = delete;
-    InterruptWatch &operator=(const InterruptWatch &) = delete;
-    static bool interrupted() { return s_interrupted != 0; }
-
-private:
-    static volatile std::sig_atomic_t s_interrupted;
-#ifdef Q_OS_UNIX
-    static constexpr int kSignals = 3;
-    static constexpr int kWatched[kSignals] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction m_before[kSignals];
-#endif
-};
-volatile std::sig_atomic_t InterruptWatch::s_interrupted = 0;
 
 int cmdPair(Context &ctx)
 {
@@ -527,7 +525,15 @@ int cmdPair(Context &ctx)
     int waited = 0;
     // Ctrl-C (or a closed terminal) ends the wait through the bridge, which
     // takes the receiver out of pairing, instead of killing it mid-listen.
-    const InterruptWatch interrupt;
+    // Served, the caller's Ctrl-C arrives as a stop request instead.
+    std::unique_ptr<InterruptWatch> interrupt;
+    std::function<bool()> stop;
+    if (ctx.served) {
+        stop = ctx.served->stopRequested;
+    } else {
+        interrupt = std::make_unique<InterruptWatch>();
+        stop = [] { return InterruptWatch::interrupted(); };
+    }
     const MouseSession::Pairing result = ctx.session->pair(
         [&](int seconds) {
             waited = seconds;
@@ -536,7 +542,7 @@ int cmdPair(Context &ctx)
                 ctx.out.flush();
             }
         },
-        [] { return InterruptWatch::interrupted(); });
+        stop);
     if (!ctx.json)
         ctx.out << '\n';
     const bool paired = result == MouseSession::Pairing::Paired;
@@ -608,11 +614,11 @@ int cmdList(Context &ctx)
         if (!p.bootLoader) {
             // A mouse of its own session each, so one that fails leaves the
             // others alone; only what is printed is read, and nothing written.
-            MouseSession session;
-            m.opened = session.identify(p.pid);
+            const std::unique_ptr<MouseSession> session = ctx.newSession();
+            m.opened = session->identify(p.pid);
             if (m.opened) {
-                m.firmware = session.firmware();
-                m.battery = session.battery();
+                m.firmware = session->firmware();
+                m.battery = session->battery();
             }
         }
         listed.append(m);
@@ -651,10 +657,38 @@ CtlFormat::Shown shownOf(const Context &ctx)
     return shown;
 }
 
+// What the model of --mouse, or of the first mouse found, takes; asks the
+// mouse nothing.
+int showCapabilities(Context &ctx)
+{
+    const ProductInfo *wanted = nullptr;
+    bool wantReceiver = false;
+    if (const int code = prepareBusFor(ctx, &wanted, &wantReceiver))
+        return code;
+    const ProductInfo *product = wanted;
+    if (!product) {
+        for (const MouseSession::Present &p : MouseSession::scan()) {
+            if (p.product) {
+                product = p.product;
+                break;
+            }
+        }
+    }
+    if (!product)
+        return ctx.fail(ExitNoMouse, QStringLiteral("no mouse found; name a model with --mouse MODEL (%1)").arg(modelList()));
+    if (ctx.json)
+        ctx.out << QJsonDocument(CtlFormat::capabilitiesJson(product)).toJson(QJsonDocument::Indented);
+    else
+        ctx.out << CtlFormat::capabilitiesText(product);
+    return ExitOk;
+}
+
 int cmdShow(Context &ctx)
 {
+    if (ctx.args == QStringList{QStringLiteral("--capabilities")})
+        return showCapabilities(ctx);
     if (!ctx.args.isEmpty())
-        return ctx.badArguments(QStringLiteral("show takes no arguments"));
+        return ctx.badArguments(QStringLiteral("show takes no arguments but --capabilities"));
     if (const int code = openMouse(ctx))
         return code;
     const CtlFormat::Shown shown = shownOf(ctx);
@@ -707,7 +741,14 @@ int cmdSetCpi(Context &ctx)
     if (const int code = change(ctx, [&](DCDataHandle &b) { b.slot_setCPIListValueOnMouse(levels); }))
         return code;
     ctx.session->request([](DCDataHandle &b) { b.setCPIValueOnPage(); });
-    ctx.out << "CPI levels: " << CtlFormat::cpiText(shownOf(ctx).cpi) << '\n';
+    const QList<int> held = shownOf(ctx).cpi;
+    ctx.out << "CPI levels: " << CtlFormat::cpiText(held) << '\n';
+    QList<int> asked;
+    for (int i = 0; i < held.size(); ++i)
+        asked << int(levels.value(i));
+    if (held != asked)
+        ctx.out << "The " << name << " keeps its levels switched on first, in the order given: a level "
+                << "switched off between them moves to the end.\n";
     return ExitOk;
 }
 
@@ -751,8 +792,7 @@ int cmdSetLight(Context &ctx)
                 return ctx.badArguments(QStringLiteral("%1 needs a value").arg(option));
             bool fits = true;
             if (option == QLatin1String("--zone")) {
-                zone = value.toLower();
-                fits = zone == QLatin1String("main") || zone == QLatin1String("wheel");
+                zone = value.toLower(); // checked against the model's zones once the mouse is known
             } else if (option == QLatin1String("--mode")) {
                 mode = CtlFormat::lightModeOfName(value);
                 fits = mode >= 0;
@@ -762,7 +802,9 @@ int cmdSetLight(Context &ctx)
                 fits = takeInt(value, &speed) && speed >= 0;
             } else {
                 hasColour = CtlFormat::parseColour(value, &colour);
-                fits = hasColour;
+                if (!hasColour)
+                    return ctx.badArguments(QStringLiteral("%1 takes a colour in hex, red green blue, such as ff8000 "
+                                                           "or #ff8000, not \"%2\"").arg(option, value));
             }
             if (!fits)
                 return ctx.badArguments(QStringLiteral("%1 does not take \"%2\"").arg(option, value));
@@ -777,9 +819,17 @@ int cmdSetLight(Context &ctx)
 
     const QString name = QLatin1String(ctx.product->name);
     const bool twoZones = Products::lightZones(ctx.product->mouseType) != LightZones::MainOnly;
-    const bool wheel = zone == QLatin1String("wheel");
-    if (wheel && !twoZones)
-        return ctx.badArguments(QStringLiteral("the %1 has one light zone, main").arg(name));
+    const QStringList mainWords = CtlFormat::zoneWords(ctx.product, false);
+    const QStringList wheelWords = twoZones ? CtlFormat::zoneWords(ctx.product, true) : QStringList();
+    const bool wheel = wheelWords.contains(zone);
+    const auto zoneText = [](const QStringList &words) {
+        return words.size() > 1 ? QStringLiteral("%1 (or %2)").arg(words.first(), words.mid(1).join(QStringLiteral(", ")))
+                                : words.first();
+    };
+    if (!wheel && !mainWords.contains(zone))
+        return ctx.badArguments(twoZones ? QStringLiteral("the %1 has no light zone \"%2\"; its zones: %3 and %4")
+                                               .arg(name, zone, zoneText(mainWords), zoneText(wheelWords))
+                                         : QStringLiteral("the %1 has one light zone, %2").arg(name, zoneText(mainWords)));
     if (mode == CtlFormat::kColourfulMode && !Products::hasColourfulLight(ctx.product->mouseType))
         return ctx.badArguments(QStringLiteral("the %1 has no colourful mode").arg(name));
     const int maxSpeed = CtlFormat::breathingMaximum(ctx.product);
@@ -849,7 +899,8 @@ int cmdSetButton(Context &ctx)
         if (args.isEmpty())
             return ctx.badArguments(QStringLiteral("macro needs a macro file"));
         JsonHandle files;
-        for (const QString &path : qAsConst(args)) {
+        for (const QString &named : qAsConst(args)) {
+            const QString path = ctx.callerPath(named);
             if (!QFileInfo(path).isFile())
                 return ctx.badArguments(QStringLiteral("no macro file %1").arg(path));
             if (files.getMacroEventCount(path) == 0)
@@ -877,6 +928,20 @@ int cmdSetButton(Context &ctx)
                                     .arg(number)
                                     .arg(name)
                                     .arg(ButtonFunctions::macroLimit(button, type)));
+    if (action == QLatin1String("key") && vk != 0) {
+        const FamilyEntry *family = Families::find(ctx.product->family);
+        if (family && family->usageOfKey(vk) == 0) {
+            // Modifiers are taken with a key, not listed as keys.
+            static const QSet<int> modifierKeys{0x10, 0x11, 0x12, 0x5B, 0x5C, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5};
+            QStringList taken;
+            for (int key = 1; key < 256; ++key)
+                if (family->usageOfKey(key) != 0 && !modifierKeys.contains(key) && !KeyCodes::keyName(key).isEmpty()
+                    && !taken.contains(KeyCodes::keyName(key)))
+                    taken << KeyCodes::keyName(key);
+            return ctx.badArguments(QStringLiteral("the %1 cannot put %2 on a button; the keys it takes: %3")
+                                        .arg(name, args.first(), taken.join(QStringLiteral(", "))));
+        }
+    }
     JsonHandle files;
     for (const QString &path : qAsConst(macros))
         if (ButtonFunctions::refusesHeldPlayback(button, type) && files.getMacroType(path) == kMacroPlaysWhileHeld)
@@ -961,7 +1026,7 @@ int packageCommand(Context &ctx, bool importing)
         return ctx.badArguments(QStringLiteral("%1 needs a file and may take a configuration number from 1 to %2")
                                     .arg(what)
                                     .arg(kConfigCount));
-    const QString path = ctx.args.first();
+    const QString path = ctx.callerPath(ctx.args.first());
     if (const int code = openMouse(ctx))
         return code;
     const QString name = QLatin1String(ctx.product->name);
@@ -988,9 +1053,12 @@ int cmdImport(Context &ctx) { return packageCommand(ctx, true); }
 
 } // namespace
 
-int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+namespace {
+
+int runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err, const Served *served)
 {
     Context ctx(out, err);
+    ctx.served = served;
     bool help = false;
     QStringList words;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -1010,6 +1078,8 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
             ctx.json = true;
         else if (a == QLatin1String("--emulate-fresh"))
             ctx.emulateFresh = true;
+        else if (a == QLatin1String("--direct"))
+            ctx.direct = true;
         else if (a == QLatin1String("--help") || a == QLatin1String("-h"))
             help = true;
         else if (a == QLatin1String("--version")) {
@@ -1053,12 +1123,44 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return ctx.badArguments(QStringLiteral("--json is for list, show, pair and unpair"));
     ctx.args = words;
 
-    MouseSession session;
-    ctx.session = &session;
+    // The autostart entry is the desktop's, not the mice's: always here.
+    const bool usesMice = ctx.command->run != cmdAutostart;
+    if (served && usesMice && (ctx.direct || !ctx.emulate.isEmpty() || ctx.emulateFresh))
+        return ctx.badArguments(QStringLiteral("the running HarrierDriver serves the mice it has; --direct and "
+                                               "--emulate need it closed"));
+    if (!served && usesMice && InstanceLock::isHeld(AppIdentity::kInstanceKey)) {
+        if (ctx.direct || !ctx.emulate.isEmpty() || ctx.emulateFresh)
+            return ctx.fail(ExitAppRunning,
+                            QStringLiteral("HarrierDriver is running and owns the mice; %1 needs it closed (tray menu: "
+                                           "Exit), or leave it out to go through the running program")
+                                .arg(ctx.direct ? QStringLiteral("--direct") : QStringLiteral("--emulate")));
+        QString why;
+        const int code = ControlClient::forward(arguments, out, err, &why);
+        if (code >= 0)
+            return code;
+        return ctx.fail(ExitAppRunning, QStringLiteral("HarrierDriver is running but does not answer on the session "
+                                                       "bus (%1); quit it (tray menu: Exit) and try again, or start "
+                                                       "it again to bring it back").arg(why));
+    }
+
+    const std::unique_ptr<MouseSession> session = ctx.newSession();
+    ctx.session = session.get();
     const int code = ctx.command->run(ctx);
     out.flush();
     err.flush();
     return code;
+}
+
+} // namespace
+
+int run(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    return runCommand(arguments, out, err, nullptr);
+}
+
+int runServed(const QStringList &arguments, QTextStream &out, QTextStream &err, const Served &served)
+{
+    return runCommand(arguments, out, err, &served);
 }
 
 } // namespace HarrierCtl

@@ -12,9 +12,18 @@
 class DCDataHandle;
 
 // One mouse as the command line reaches it: through the same bridge the
-// window uses, driven on the caller's thread. Each request is one call into
-// the bridge, and everything it answers has been recorded when the call
-// returns; nothing here knows a protocol.
+// window uses. Each request is one call into the bridge, and everything it
+// answers has been recorded when the call returns; nothing here knows a
+// protocol.
+//
+// On its own (harrierctl with the window closed) a session has a bridge of
+// its own, driven on the caller's thread. Served by the running window, it
+// is given the window's bridge: every call then runs on that bridge's
+// thread, in turn with the window's own requests, so nothing interleaves on
+// the wire and the pages see what changed. The mouse the window has open is
+// used through the window's bridge as it is, never opened again; another
+// mouse gets a bridge of the session's own on that same thread. Such a
+// session must live on a thread other than the bridge's.
 class MouseSession : public QObject
 {
     Q_OBJECT
@@ -41,6 +50,8 @@ public:
     };
 
     MouseSession();
+    // Served beside the window: windowBridge lives on its own thread.
+    explicit MouseSession(DCDataHandle *windowBridge);
     ~MouseSession() override;
 
     // Opens the mouse with this identity and reads what it holds; false when
@@ -88,7 +99,21 @@ public:
 private:
     // What an earlier open told, cleared before the next.
     void forgetLastOpen();
-    std::unique_ptr<DCDataHandle> m_bridge;
+    // Makes bridge the one calls go to and records what it answers.
+    void attach(DCDataHandle *bridge);
+    void detach();
+    // Runs call where the bridge lives, recording its answers meanwhile.
+    void onBridge(const std::function<void()> &call);
+    // Served: uses the window's open mouse when pid is it; true when so.
+    bool useWindowMouse(USHORT pid);
+    // Served: a bridge of the session's own for another mouse, on the window bridge's thread.
+    void useOwnBridge();
+
+    DCDataHandle *m_windowBridge = nullptr;
+    DCDataHandle *m_bridge = nullptr;     // where calls go now
+    DCDataHandle *m_ownBridge = nullptr;  // made and deleted by this session
+    QList<QMetaObject::Connection> m_recording;
+    bool m_listening = false; // only touched where the bridge lives
     bool m_opened = false;
     int m_mouseType = 0;
     bool m_wireless = false;

@@ -70,6 +70,45 @@ DCDataHandle::DCDataHandle(QObject *parent)
     connect(this, &DCDataHandle::sig_stopTimer, &m_codeTimer, &QTimer::stop);
 }
 
+void DCDataHandle::setPublishesOpenMouse(bool publishes)
+{
+    m_publishes = publishes;
+}
+
+void DCDataHandle::setMouseType(int mouseType)
+{
+    m_mouseType = mouseType;
+    if (m_publishes)
+        MouseType::setCurrent(mouseType);
+}
+
+QJsonObject DCDataHandle::gear() const
+{
+    // The window's settings page edits the published gear in place.
+    return m_publishes ? SharedGear::current() : m_gear;
+}
+
+void DCDataHandle::setGear(const QJsonObject &gear)
+{
+    m_gear = gear;
+    if (m_publishes)
+        SharedGear::setCurrent(gear);
+}
+
+DCDataHandle::OpenMouse DCDataHandle::openMouse() const
+{
+    OpenMouse open;
+    if (!m_manager)
+        return open;
+    open.pid = m_pid;
+    open.mouseType = m_mouseType;
+    open.wireless = m_isWireless;
+    open.firmware = m_fwVersion;
+    open.configuration = m_configKnown ? m_configNumber : 0;
+    open.busy = m_isUpdating || m_pairing;
+    return open;
+}
+
 DCDataHandle::~DCDataHandle()
 {
     dropManager();
@@ -145,14 +184,15 @@ void DCDataHandle::slot_TurnOldTxtFileToNewJsonFile()
 
 void DCDataHandle::slot_setCPIListValueOnMouse(QList<DWORD> dwordList)
 {
-    managerRequest(OnFailure::Warn, [&](USBDriverManger &manager) {
+    if (managerRequest(OnFailure::Warn, [&](USBDriverManger &manager) {
         const bool ok = manager.SetCPIList(dwordList, m_bank);
         if (ok)
             SetGearLevelsEnabled(dwordList);
         qDebug() << (ok ? "slot_setDPIValueOnMouse is True" : "slot_setDPIValueOnMouse is False");
         qDebug() << "slot_setCPIListValueOnMouse" << dwordList;
         return ok;
-    });
+    }))
+        emit sig_SettingWritten(QStringLiteral("cpi"));
 }
 
 void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
@@ -162,7 +202,7 @@ void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
         return;
     if (!openManager(Pid, Vid))
         return;
-    const int mouseType = MouseType::current();
+    const int mouseType = m_mouseType;
     if (!CheckReceiverPairing(Pid))
         return;
     connectSignal();
@@ -180,7 +220,7 @@ void DCDataHandle::openDeviceForIdentity(USHORT Pid, USHORT Vid)
         return;
     // Reads only: no pairing repair, no profile, nothing written.
     m_pid = Pid;
-    emit sig_OpenDeviceResult(true, MouseType::current(), m_isWireless);
+    emit sig_OpenDeviceResult(true, m_mouseType, m_isWireless);
     DWORD version = 0;
     if (m_manager->GetFwVersion(&version)) {
         m_fwVersion = int(version);
@@ -191,7 +231,7 @@ void DCDataHandle::openDeviceForIdentity(USHORT Pid, USHORT Vid)
 bool DCDataHandle::openManager(USHORT Pid, USHORT Vid)
 {
     m_isWireless = false;
-    MouseType::setCurrent(0);
+    setMouseType(0);
     dropManager();
     m_pid = 0;
 
@@ -202,7 +242,7 @@ bool DCDataHandle::openManager(USHORT Pid, USHORT Vid)
     const ProductInfo *product = Products::byPid(Pid);
     const FamilyEntry *family = product ? Families::find(product->family) : nullptr;
     if (!family) {
-        emit sig_OpenDeviceResult(false, MouseType::current(), m_isWireless);
+        emit sig_OpenDeviceResult(false, m_mouseType, m_isWireless);
         return false;
     }
     FamilyRequest request;
@@ -212,14 +252,14 @@ bool DCDataHandle::openManager(USHORT Pid, USHORT Vid)
     if (product->receiverPid)
         request.receiverFilter = Products::pathFilter(product->receiverPid);
     buildFamilyParts(*family, request);
-    MouseType::setCurrent(product->mouseType);
+    setMouseType(product->mouseType);
     m_isWireless = request.viaReceiver;
     if (!m_manager) {
-        emit sig_OpenDeviceResult(false, MouseType::current(), m_isWireless);
+        emit sig_OpenDeviceResult(false, m_mouseType, m_isWireless);
         return false;
     }
 
-    const int mouseType = MouseType::current();
+    const int mouseType = m_mouseType;
     const QString name = Products::modelName(mouseType);
     m_manager->SetMouseTypeName(name);
     m_manager->SetMousePid(Pid, Vid);
@@ -250,7 +290,7 @@ void DCDataHandle::createAKorvanInitObject(KorvanUSBDriver *, int mosueType, con
     request.wiredFilter = QString::fromWCharArray(wireless);
     request.receiverFilter = QString::fromWCharArray(wired);
     buildFamilyParts(*family, request);
-    MouseType::setCurrent(mosueType);
+    setMouseType(mosueType);
 }
 
 void DCDataHandle::buildFamilyParts(const FamilyEntry &family, const FamilyRequest &request)
@@ -349,40 +389,47 @@ void DCDataHandle::setMouseButtonOnPage()
 
 void DCDataHandle::slot_SetMouseColor(bool isWheelLightChange, QList<COLORREF> colorList)
 {
-    managerRequest(OnFailure::Warn, [&](USBDriverManger &manager) {
+    if (managerRequest(OnFailure::Warn, [&](USBDriverManger &manager) {
         qDebug() << "slot_SetMouseColor";
         return manager.SetMouseColorList(isWheelLightChange, colorList, m_bank);
-    });
+    }))
+        emit sig_SettingWritten(QStringLiteral("light"));
 }
 
 void DCDataHandle::slot_ChangeUsbReportRate(int value)
 {
-    managerRequest(OnFailure::Warn, [&](USBDriverManger &manager) { return manager.SetReportRate(value, m_bank); });
+    if (managerRequest(OnFailure::Warn, [&](USBDriverManger &manager) { return manager.SetReportRate(value, m_bank); }))
+        emit sig_SettingWritten(QStringLiteral("rate"));
 }
 
 void DCDataHandle::slot_setMouseLightMode(bool isWheelLightChange, int value)
 {
-    managerRequest(OnFailure::Warn,
-                   [&](USBDriverManger &manager) { return manager.SetMouseLightMode(isWheelLightChange, value); });
+    if (managerRequest(OnFailure::Warn,
+                   [&](USBDriverManger &manager) { return manager.SetMouseLightMode(isWheelLightChange, value); }))
+        emit sig_SettingWritten(QStringLiteral("light"));
 }
 
 void DCDataHandle::slot_MouseContinueLightDegree(bool isWheelLightChange, int value)
 {
-    managerRequest(OnFailure::Warn,
-                   [&](USBDriverManger &manager) { return manager.SetMouseLightDegree(isWheelLightChange, value); });
+    if (managerRequest(OnFailure::Warn,
+                   [&](USBDriverManger &manager) { return manager.SetMouseLightDegree(isWheelLightChange, value); }))
+        emit sig_SettingWritten(QStringLiteral("light"));
 }
 
 void DCDataHandle::slot_MouseBreathSpeed(bool isWheelLightChange, int value)
 {
-    managerRequest(OnFailure::Warn,
-                   [&](USBDriverManger &manager) { return manager.SetMouseBreathSpeed(isWheelLightChange, value); });
+    if (managerRequest(OnFailure::Warn,
+                   [&](USBDriverManger &manager) { return manager.SetMouseBreathSpeed(isWheelLightChange, value); }))
+        emit sig_SettingWritten(QStringLiteral("light"));
 }
 
 void DCDataHandle::slot_ChangeButtonToKey(int button, uint vkCode, int modifyKey, int changeType)
 {
-    if (!managerRequest(OnFailure::Warn, [&](USBDriverManger &manager) {
+    if (managerRequest(OnFailure::Warn, [&](USBDriverManger &manager) {
             return manager.SetChangeButtonToKey(button, vkCode, modifyKey, changeType, m_bank);
-        }) && m_manager)
+        }))
+        emit sig_SettingWritten(QStringLiteral("buttons"));
+    else if (m_manager)
         qDebug() << "slot_ChangeButtonToKey failed";
 }
 
@@ -400,16 +447,19 @@ void DCDataHandle::slot_WriteSingleMacro(int button, QString path)
                                    [&](USBDriverManger &manager) { return manager.WriteSingleMacro(button, path); });
     if (m_manager)
         qDebug() << (ok ? "slot_WriteSingleMacro True" : "slot_WriteSingleMacro False");
+    if (ok)
+        emit sig_SettingWritten(QStringLiteral("buttons"));
 }
 
 void DCDataHandle::slot_WriteListMacro(QStringList macroList)
 {
-    managerRequest(OnFailure::Ignore, [&](USBDriverManger &manager) {
+    if (managerRequest(OnFailure::Ignore, [&](USBDriverManger &manager) {
         const bool ok = manager.WriteListMacro(macroList);
         if (ok)
             emit sig_ShowWarningDialog(WarningMacroListWritten);
         return ok;
-    });
+    }))
+        emit sig_SettingWritten(QStringLiteral("buttons"));
 }
 
 void DCDataHandle::slot_LoadLocalConfigFileAndWriteIntoMouse(int number)
@@ -450,7 +500,7 @@ bool DCDataHandle::loadConfiguration(int number, bool profileOnly)
         resyncAfterRefusedWrite();
     }
 
-    const int mouseType = MouseType::current();
+    const int mouseType = m_mouseType;
     if (loaded && Products::hasScreenPicture(mouseType) && m_manager->GetOLEDScreenParameter() == kOledPictureMode) {
         managerRequest(OnFailure::Warn, [&](USBDriverManger &manager) {
             return manager.WriteImageToMouse(mouseType, QString::number(m_configNumber), 0, 1);
@@ -463,7 +513,7 @@ bool DCDataHandle::loadConfiguration(int number, bool profileOnly)
 ConfigPackage::Outcome DCDataHandle::exportConfiguration(int number, const QString &path)
 {
     using namespace ConfigPackage;
-    const int mouseType = MouseType::current();
+    const int mouseType = m_mouseType;
     if (!m_manager)
         return Outcome{Problem::NoMouse, QString()};
     if (number < 1 || number > kConfigCount)
@@ -491,7 +541,7 @@ ConfigPackage::Outcome DCDataHandle::exportConfiguration(int number, const QStri
 ConfigPackage::Outcome DCDataHandle::importConfiguration(int number, const QString &path)
 {
     using namespace ConfigPackage;
-    const int mouseType = MouseType::current();
+    const int mouseType = m_mouseType;
     if (!m_manager)
         return Outcome{Problem::NoMouse, QString()};
     if (number < 1 || number > kConfigCount)
@@ -519,7 +569,7 @@ void DCDataHandle::slot_ExportConfiguration(int number, QString path)
 {
     const ConfigPackage::Outcome outcome = exportConfiguration(number, path);
     emit sig_ConfigurationExported(outcome.ok(), outcome.ok() ? TextTable::textWith(TextTable::TextConfigExported, path)
-                                                             : outcome.message(MouseType::current()));
+                                                             : outcome.message(m_mouseType));
 }
 
 void DCDataHandle::slot_ImportConfiguration(int number, QString path)
@@ -527,7 +577,7 @@ void DCDataHandle::slot_ImportConfiguration(int number, QString path)
     const ConfigPackage::Outcome outcome = importConfiguration(number, path);
     emit sig_ConfigurationImported(outcome.ok(), outcome.ok() ? TextTable::textWith(TextTable::TextConfigImported,
                                                                                    QString::number(number))
-                                                             : outcome.message(MouseType::current()));
+                                                             : outcome.message(m_mouseType));
 }
 
 void DCDataHandle::slot_SaveProfileToConfig1()
@@ -544,7 +594,7 @@ void DCDataHandle::slot_SaveProfileToConfig1()
     if (m_manager) {
         m_configNumber = 1;
         m_configKnown = true;
-        m_gearHandle->WriteGearFile(MouseType::current(), 1, SharedGear::current());
+        m_gearHandle->WriteGearFile(m_mouseType, 1, gear());
         emit sig_SetCurrentConfigure(1);
     }
     RefreshPages();
@@ -561,7 +611,7 @@ void DCDataHandle::slot_GetBatteryPower()
         m_batteryFilter.reopenAgreement();
         return;
     }
-    if (Products::batteryIsSteady(MouseType::current(), m_fwVersion))
+    if (Products::batteryIsSteady(m_mouseType, m_fwVersion))
         emit sig_BatteryPower(value);
     else
         FilterTheQuantityOfElectricCharge(value);
@@ -578,7 +628,7 @@ void DCDataHandle::slot_ResetConfigToOriginal()
 {
     if (!m_manager)
         return;
-    const int mouseType = MouseType::current();
+    const int mouseType = m_mouseType;
     sendEvent(QStringLiteral("ResetConfigToOriginal"), Products::modelName(mouseType));
     emit sig_ShowLoadingDialog();
     if (!m_manager->LoadConfigFileByNumber(kFactoryConfig)) {
@@ -615,7 +665,7 @@ void DCDataHandle::slot_WriteImageToMouse(QString configNumber)
     if (!m_manager)
         return;
     emit sig_ShowLoadingDialog();
-    m_manager->WriteImageToMouse(MouseType::current(), configNumber, 0, 1);
+    m_manager->WriteImageToMouse(m_mouseType, configNumber, 0, 1);
     emit sig_EndLoadingDialog();
 }
 
@@ -742,7 +792,7 @@ void DCDataHandle::OnFirmwareUpdateResult(bool ok)
     qDebug() << "FirmWareUpdateResult" << ok;
     DeviceClock::sleep(500);
     emit sig_closeUpdatingWidget();
-    const QString name = Products::modelName(MouseType::current());
+    const QString name = Products::modelName(m_mouseType);
     if (ok) {
         qDebug() << "firmWareUpdateResult TRUE";
         emit sig_ShowWarningDialog(WarningUpdateSucceeded);
@@ -817,7 +867,7 @@ bool DCDataHandle::unpairReceiver()
         return false;
     const bool forgot = SendCommandDongle(ReceiverChannel::EnterPairing);
     const bool left = SendCommandDongle(ReceiverChannel::LeavePairing);
-    sendEvent(QStringLiteral("Unpaired"), Products::modelName(MouseType::current()));
+    sendEvent(QStringLiteral("Unpaired"), Products::modelName(m_mouseType));
     return forgot && left;
 }
 
@@ -833,7 +883,7 @@ void DCDataHandle::slot_codetimerout()
     if (DeviceClock::isVirtual() && m_codeTimer.isActive())
         DeviceClock::sleep(kPairingPollMs);
     ++m_codeTicks;
-    const QString name = Products::modelName(MouseType::current());
+    const QString name = Products::modelName(m_mouseType);
     if (m_codeTicks >= kPairingMaxTicks) {
         emit sig_stopTimer();
         leavePairing();
@@ -870,7 +920,7 @@ void DCDataHandle::GetProfileFromMouse()
 {
     if (!m_manager)
         return;
-    const int mouseType = MouseType::current();
+    const int mouseType = m_mouseType;
     emit sig_ShowLoadingDialog();
     qDebug() << "GetProfileFromMouse";
     if (m_manager->GetProfileData()) {
@@ -911,7 +961,7 @@ void DCDataHandle::warningReadOrWriteError()
 {
     emit sig_ShowWarningDialog(WarningReadOrWrite);
     m_batteryFilter.reopenAgreement();
-    const int mouseType = MouseType::current();
+    const int mouseType = m_mouseType;
     if (m_manager && m_manager->GetErrorCount() >= kRepairErrorCount)
         emit sig_ShowUpdateWidget(true, true, mouseType, false);
     sendEvent(QStringLiteral("ReadOrWriteError"), Products::modelName(mouseType));
@@ -1002,31 +1052,31 @@ bool DCDataHandle::readWorkModel(int *mode)
 
 void DCDataHandle::LoadGearJson(int number)
 {
-    const int mouseType = MouseType::current();
+    const int mouseType = m_mouseType;
     const QString path = GearHandle::gearFilePath(mouseType, number);
-    SharedGear::setCurrent(QFile::exists(path) ? m_gearHandle->ReadGearFile(mouseType, number)
+    setGear(QFile::exists(path) ? m_gearHandle->ReadGearFile(mouseType, number)
                                                : m_gearHandle->CreateDefaultGearFile(mouseType, number));
 }
 
 void DCDataHandle::SetGearLevelsEnabled(const QList<DWORD> &list)
 {
-    const int mouseType = MouseType::current();
-    QJsonObject gear = SharedGear::current();
+    const int mouseType = m_mouseType;
+    QJsonObject levels = gear();
     for (int i = 0; i < list.size(); ++i) {
         qDebug() << "setGearHanlePositionEnable level value" << i << list.at(i);
-        m_gearHandle->SetGearEnable(mouseType, m_configNumber, gear, i, list.at(i) != 0);
+        m_gearHandle->SetGearEnable(mouseType, m_configNumber, levels, i, list.at(i) != 0);
     }
-    SharedGear::setCurrent(gear);
+    setGear(levels);
 }
 
 void DCDataHandle::resetGearFile(int mouseType, int number)
 {
-    SharedGear::setCurrent(m_gearHandle->CreateDefaultGearFile(mouseType, number));
+    setGear(m_gearHandle->CreateDefaultGearFile(mouseType, number));
 }
 
 void DCDataHandle::useDefaultGear(int mouseType)
 {
-    SharedGear::setCurrent(m_gearHandle->BuildDefaultGear(mouseType));
+    setGear(m_gearHandle->BuildDefaultGear(mouseType));
 }
 
 QString DCDataHandle::picturePath(int mouseType, int number) const

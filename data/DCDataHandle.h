@@ -7,6 +7,7 @@
 #include "device/fwupdate/FirmwareTransfer.h"
 
 #include <QImage>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -47,6 +48,25 @@ public:
     // The receiver of the open mouse forgets the mouse it is paired with;
     // false without a receiver or when it did not take the commands.
     bool unpairReceiver();
+
+    // Whether this bridge's open mouse is the one the window shows: its model
+    // and CPI gear are then published process-wide for the pages (the
+    // default). A bridge serving another caller beside the window's keeps
+    // them to itself.
+    void setPublishesOpenMouse(bool publishes);
+
+    // What the open mouse is, for another caller sharing this bridge; asked
+    // on the bridge's thread. pid 0 when nothing is open.
+    struct OpenMouse
+    {
+        USHORT pid = 0;
+        int mouseType = 0;
+        bool wireless = false;
+        int firmware = 0;
+        int configuration = 0; // the stored configuration it holds, 0 when none matches
+        bool busy = false;     // a firmware update or pairing is running
+    };
+    OpenMouse openMouse() const;
 
     // Registers the types that cross threads through this object's signals
     // and slots; call once before the first queued connection.
@@ -182,6 +202,8 @@ signals:
     void sig_DeviceCannotOpen(bool permission, QString reason);
     // A factory reset has reached the mouse and the five configurations.
     void sig_FactorySettingsRestored();
+    // A change of this kind reached the mouse: "cpi", "rate", "light" or "buttons".
+    void sig_SettingWritten(QString setting);
 
 public slots:
     void slot_ExportConfiguration(int number, QString path);
@@ -234,6 +256,13 @@ private:
     void useDefaultGear(int mouseType);
     QString picturePath(int mouseType, int number) const;
 
+    void setMouseType(int mouseType);
+    QJsonObject gear() const;
+    void setGear(const QJsonObject &gear);
+
+    bool m_publishes = true;
+    int m_mouseType = 0;
+    QJsonObject m_gear;
     JsonHandle *m_jsonHandle = nullptr;
     int m_configNumber = 1;
     // Whether the mouse holds m_configNumber (matched at open, or loaded or

@@ -1,5 +1,8 @@
 #include "device/FamilyTable.h"
 
+#include "device/kestrel/USBDriverKestrel.h"
+#include "device/osprey/OspreyCodecs.h"
+
 #include <iterator>
 
 // Each family's maker and profile check, defined in the family's folder.
@@ -20,9 +23,11 @@ namespace {
 // Record sizes and macro slots as the profile files hold them: 128 bytes and
 // fourteen slots for the first family, 234 bytes and sixteen for the others.
 const FamilyEntry kFamilies[] = {
-    {Family::First, &KestrelFamily::makeParts, {128, 14, true}, &KestrelFamily::checkProfile},
-    {Family::Second, &OspreyFamily::makeParts, {234, 16, false}, &OspreyFamily::checkProfile},
-    {Family::Third, &WrenFamily::makeParts, {234, 16, false}, &OspreyFamily::checkProfile},
+    {Family::First, &KestrelFamily::makeParts, {128, 14, true}, &KestrelFamily::checkProfile,
+     &USBDriverKestrel::KeyToUsage},
+    {Family::Second, &OspreyFamily::makeParts, {234, 16, false}, &OspreyFamily::checkProfile,
+     &OspreyCodecs::usageOfKey},
+    {Family::Third, &WrenFamily::makeParts, {234, 16, false}, &OspreyFamily::checkProfile, &OspreyCodecs::usageOfKey},
 };
 
 } // namespace

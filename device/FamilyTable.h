@@ -46,6 +46,10 @@ struct ProfileShape
 // events). False with the first offending value named.
 using ProfileCheck = bool (*)(int mouseType, const QByteArray &record, const QSet<int> &filledMacros, QString *why);
 
+// The HID usage a button given this virtual key sends; 0 for a key the
+// family cannot put on a button.
+using KeyUsage = int (*)(int virtualKey);
+
 // One row per protocol family the program can open. Adding a family is a
 // row here (its maker and check live in the family's folder) and that folder.
 struct FamilyEntry
@@ -54,6 +58,7 @@ struct FamilyEntry
     FamilyMaker make;
     ProfileShape profile;
     ProfileCheck checkProfile;
+    KeyUsage usageOfKey;
 };
 
 namespace Families {

@@ -3,7 +3,7 @@
 #include "data/ButtonFunctions.h"
 #include "data/DCDataHandle.h"
 #include "device/DeviceTypes.h"
-#include "pages/MouseButtonLayout.h"
+#include "data/MouseButtonLayout.h"
 #include "pages/TabOrder.h"
 #include "platform/KeyCodes.h"
 #include "store/SettingsFiles.h"

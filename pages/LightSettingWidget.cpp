@@ -1,5 +1,7 @@
 #include "pages/LightSettingWidget.h"
 
+#include "data/LightZoneNames.h"
+
 #include "data/DCDataHandle.h"
 #include "model/ProductTable.h"
 #include "pages/ColorWheel.h"
@@ -48,20 +50,6 @@ const ModeRadio kModeRadios[] = {
     {"ApmBreathModeRaidoButton", TextTable::TextLightModeApmBreathing,
      &LightSettingWidget::on_ApmBreathModeRaidoButton_clicked},
     {"LightCirleRaioButton", TextTable::TextLightModeSpectrum, &LightSettingWidget::on_LightCirleRaioButton_clicked},
-};
-
-// The captions of the two zone buttons.
-struct ZoneCaptions
-{
-    LightZones zones;
-    int first;
-    int second;
-};
-const ZoneCaptions kZoneCaptions[] = {
-    {LightZones::MainOnly, TextTable::TextLightZoneWheel, TextTable::TextLightZoneLogo},
-    {LightZones::WheelAndLogo, TextTable::TextLightZoneWheel, TextTable::TextLightZoneLogo},
-    {LightZones::LogoAndStrip, TextTable::TextLightZoneLogoFirst, TextTable::TextLightZoneStrip},
-    {LightZones::WheelAndStrip, TextTable::TextLightZoneWheel, TextTable::TextLightZoneStrip},
 };
 
 // A COLORREF: red in the low byte, then green, then blue.
@@ -254,12 +242,8 @@ void LightSettingWidget::setMouseType(int mouseType)
 void LightSettingWidget::setZoneButtonsForType(int mouseType)
 {
     const LightZones zones = Products::lightZones(mouseType);
-    for (const ZoneCaptions &z : kZoneCaptions) {
-        if (z.zones != zones)
-            continue;
-        m_wheelLightButton->setText(TextTable::text(z.first));
-        m_logoLightButton->setText(TextTable::text(z.second));
-    }
+    m_wheelLightButton->setText(TextTable::text(LightZoneNames::caption(mouseType, true)));
+    m_logoLightButton->setText(TextTable::text(LightZoneNames::caption(mouseType, false)));
     const bool twoZones = zones != LightZones::MainOnly;
     m_wheelLightButton->setVisible(twoZones);
     m_logoLightButton->setVisible(twoZones);

@@ -11,7 +11,7 @@
 #include "pages/USpinBox.h"
 #include "model/CpiTables.h"
 #include "pages/KeySettingDialog.h"
-#include "pages/MouseButtonLayout.h"
+#include "data/MouseButtonLayout.h"
 #include "pages/MoveSlider.h"
 #include "pages/PageCards.h"
 #include "pages/MyPushButton.h"

@@ -1,7 +1,7 @@
 #include "pages/MyPushButton.h"
 
 #include "model/ProductTable.h"
-#include "pages/MouseButtonLayout.h"
+#include "data/MouseButtonLayout.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -208,6 +208,38 @@ void call(const QDBusMessage &message, QObject *context,
         Qt::QueuedConnection);
 }
 
+void withBus(std::function<QString(QDBusConnection &)> step, QObject *context,
+             std::function<void(bool, const QString &)> done)
+{
+    Link *l = link();
+    if (!l)
+        return;
+    QPointer<QObject> guard(context);
+    QObject *home = QCoreApplication::instance();
+    QMetaObject::invokeMethod(
+        l->worker,
+        [step, guard, done, home] {
+            QDBusConnection connection = bus();
+            QString why;
+            if (!connection.isConnected()) {
+                why = connection.lastError().message();
+                if (why.isEmpty())
+                    why = QStringLiteral("no session bus");
+            } else {
+                why = step(connection);
+            }
+            if (home)
+                QMetaObject::invokeMethod(
+                    home,
+                    [guard, done, why] {
+                        if (guard && done)
+                            done(why.isEmpty(), why);
+                    },
+                    Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
 void send(const QDBusMessage &message)
 {
     Link *l = link();

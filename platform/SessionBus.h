@@ -3,6 +3,7 @@
 // blocking exchange inside Qt; a bus that accepts and never answers would
 // freeze whatever thread asked first. Every use here goes through one thread
 // of its own, so the window's thread only posts and is called back.
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QString>
 
@@ -25,6 +26,12 @@ bool setAsideIfSilent(int timeoutMs, QString *why);
 // context is gone.
 void call(const QDBusMessage &message, QObject *context,
           std::function<void(bool ok, const QDBusMessage &reply, const QString &error)> done);
+
+// Runs step on the bus's thread with the session bus, once connected (it
+// answers why not, or an empty text); done then runs on context's thread
+// with true, or false and why (also when there is no bus).
+void withBus(std::function<QString(QDBusConnection &bus)> step, QObject *context,
+             std::function<void(bool ok, const QString &why)> done);
 
 // Sends a signal or a call whose answer nobody needs.
 void send(const QDBusMessage &message);

@@ -11,7 +11,7 @@ repository, so the build does not need this script; run it after a change:
     scripts/make-images.py
 
 The mouse pictures and the places of the button plates on them come from the
-same table below: the script also writes pages/MousePictureSpots.inc, which
+same table below: the script also writes data/MousePictureSpots.inc, which
 the settings page includes, so a plate always sits over the part it names.
 """
 import os
@@ -318,7 +318,7 @@ def write_plates(plates_by_model):
         for button, (x, y, w, h) in sorted(plates_by_model[name].items()):
             lines.append(f'{{"{name}", {button}, {{{int(x)}, {int(y)}, {int(w)}, {int(h)}}}}},')
     lines.append("// clang-format on")
-    with open(os.path.join(ROOT, "pages", "MousePictureSpots.inc"), "w", encoding="utf-8") as f:
+    with open(os.path.join(ROOT, "data", "MousePictureSpots.inc"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 
 

@@ -7,7 +7,7 @@
 #include "pages/DrawDialog.h"
 #include "pages/KeySettingDialog.h"
 #include "pages/MainSettingWidget.h"
-#include "pages/MouseButtonLayout.h"
+#include "data/MouseButtonLayout.h"
 #include "pages/MyPushButton.h"
 #include "store/TextTable.h"
 #include "support/WindowRig.h"

@@ -7,7 +7,7 @@
 #include "pages/KeySettingDialog.h"
 #include "pages/MacroEditWidget.h"
 #include "pages/MainSettingWidget.h"
-#include "pages/MouseButtonLayout.h"
+#include "data/MouseButtonLayout.h"
 #include "pages/MyPushButton.h"
 #include "store/TextTable.h"
 #include "support/PageInput.h"

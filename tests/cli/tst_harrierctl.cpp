@@ -308,6 +308,38 @@ private slots:
         return nullptr;
     }
 
+    // What a model takes, in the window's names, without asking the mouse:
+    // with --mouse no mouse need be connected.
+    void capabilities()
+    {
+        const Result r = ctl({QStringLiteral("--mouse"), QStringLiteral("harrier"), QStringLiteral("show"),
+                              QStringLiteral("--capabilities"), QStringLiteral("--json")});
+        QCOMPARE(r.code, int(ExitOk));
+        const QJsonObject c = r.json().toObject();
+        const QJsonObject cpi = c.value(QStringLiteral("cpi")).toObject();
+        QCOMPARE(cpi.value(QStringLiteral("minimum")).toInt(), 200);
+        QCOMPARE(cpi.value(QStringLiteral("maximum")).toInt(), 6200);
+        QCOMPARE(cpi.value(QStringLiteral("step")).toInt(), 100);
+        QCOMPARE(cpi.value(QStringLiteral("levels")).toInt(), 7);
+        const QJsonArray zones = c.value(QStringLiteral("light")).toObject().value(QStringLiteral("zones")).toArray();
+        QCOMPARE(zones.size(), 2);
+        QCOMPARE(zones.at(0).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Light strip"));
+        QCOMPARE(zones.at(1).toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Wheel light"));
+        const QJsonObject left = c.value(QStringLiteral("buttons")).toArray().first().toObject();
+        QCOMPARE(left.value(QStringLiteral("name")).toString(), QStringLiteral("Left button"));
+        QCOMPARE(left.value(QStringLiteral("macros")).toInt(), 4);
+        QVERIFY(!left.value(QStringLiteral("functions")).toArray().contains(QStringLiteral("macro-switch")));
+
+        // The zone names the window shows are the names set light takes.
+        plug(QStringLiteral("harrier"));
+        QCOMPARE(ctl({QStringLiteral("set"), QStringLiteral("light"), QStringLiteral("--zone"), QStringLiteral("strip"),
+                      QStringLiteral("--mode"), QStringLiteral("off")}).code,
+                 int(ExitOk));
+        const Result text = ctl({QStringLiteral("show"), QStringLiteral("--capabilities")});
+        QVERIFY2(text.out.contains(QStringLiteral("CPI:           200 to 6200 in steps of 100; 7 levels")), qPrintable(text.out));
+        QVERIFY2(text.out.contains(QStringLiteral("Light zone:    Wheel light (--zone wheel)")), qPrintable(text.out));
+    }
+
     // pair runs the receiver's pairing as the page does: it pairs when the
     // mouse answers, gives up after the page's time-out, and is refused for a
     // mouse without a receiver; unpair makes the receiver forget its mouse.
@@ -515,9 +547,11 @@ private slots:
         QTest::newRow("light without settings") << "kestrel" << args("set light") << int(ExitBadArguments) << "set light needs";
         QTest::newRow("light mode unknown") << "harrier" << args("set light --mode disco") << int(ExitBadArguments) << "--mode does not take \"disco\"";
         QTest::newRow("light brightness 10") << "harrier" << args("set light --brightness 10") << int(ExitBadArguments) << "--brightness does not take \"10\"";
-        QTest::newRow("light colour") << "harrier" << args("set light --colour red") << int(ExitBadArguments) << "--colour does not take \"red\"";
+        QTest::newRow("light colour") << "harrier" << args("set light --colour red") << int(ExitBadArguments) << "--colour takes a colour in hex, red green blue, such as ff8000 or #ff8000, not \"red\"";
+        QTest::newRow("light zone unknown") << "harrier" << args("set light --zone roof --mode off") << int(ExitBadArguments) << "the harrier has no light zone \"roof\"; its zones: strip (or main) and wheel";
+        QTest::newRow("key the family cannot send") << "kestrel" << args("set button 4 key F13") << int(ExitBadArguments) << "the kestrel cannot put F13 on a button; the keys it takes: ";
         QTest::newRow("colourful on a two-zone mouse without it") << "wren" << args("set light --mode colourful") << int(ExitBadArguments) << "the wren has no colourful mode";
-        QTest::newRow("light wheel on one zone") << "kestrel" << args("set light --zone wheel --mode off") << int(ExitBadArguments) << "the kestrel has one light zone";
+        QTest::newRow("light wheel on one zone") << "kestrel" << args("set light --zone wheel --mode off") << int(ExitBadArguments) << "the kestrel has one light zone, logo (or main)";
         QTest::newRow("light speed past the model's") << "kestrel" << args("set light --speed 5") << int(ExitBadArguments) << "breathing speed runs from 0 to 4";
         QTest::newRow("button missing") << "harrier" << args("set button 6 disable") << int(ExitBadArguments) << "the harrier has no button 6";
         QTest::newRow("button action unknown") << "harrier" << args("set button 2 launch") << int(ExitBadArguments) << "\"launch\" is not key, function";
@@ -634,16 +668,27 @@ private slots:
         QVERIFY2(r.err.contains(QStringLiteral("udev rule")), qPrintable(r.err));
     }
 
-    void refusedWhileTheWindowRuns()
+    // While the window runs, commands go through it; where it cannot be
+    // reached (here: no session bus), and for --direct, they end with exit 5.
+    void windowRunsButCannotBeReached()
     {
         plug(QStringLiteral("kestrel"));
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_runtime.filePath(QStringLiteral("no-bus")).toUtf8());
         QLockFile lock(m_runtime.filePath(QStringLiteral("Osprey.lock")));
         QVERIFY(lock.tryLock(0));
         for (const char *command : {"list", "show"}) {
             const Result r = ctl({QLatin1String(command)});
             QCOMPARE(r.code, int(ExitAppRunning));
-            QVERIFY2(r.err.contains(QStringLiteral("HarrierDriver is running and holds the mouse")), qPrintable(r.err));
+            QVERIFY2(r.err.contains(QStringLiteral("HarrierDriver is running but does not answer on the session bus")),
+                     qPrintable(r.err));
         }
+        const Result direct = ctl({QStringLiteral("--direct"), QStringLiteral("show")});
+        QCOMPARE(direct.code, int(ExitAppRunning));
+        QVERIFY2(direct.err.contains(QStringLiteral("--direct needs it closed")), qPrintable(direct.err));
+        // The autostart switch is the desktop's, not the mice's.
+        QCOMPARE(ctl({QStringLiteral("autostart")}).code, int(ExitOk));
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
         // Help needs no mouse.
         QCOMPARE(ctl({QStringLiteral("show"), QStringLiteral("--help")}).code, int(ExitOk));
         lock.unlock();
@@ -657,7 +702,7 @@ private slots:
         QTest::newRow("--help") << QStringList{"--help"} << "Usage: harrierctl [OPTIONS] COMMAND";
         QTest::newRow("help") << QStringList{"help"} << "Usage: harrierctl [OPTIONS] COMMAND";
         QTest::newRow("list") << QStringList{"list", "--help"} << "Usage: harrierctl list [--json]";
-        QTest::newRow("show") << QStringList{"help", "show"} << "Usage: harrierctl show [--json]";
+        QTest::newRow("show") << QStringList{"help", "show"} << "Usage: harrierctl show [--capabilities] [--json]";
         QTest::newRow("set cpi") << QStringList{"set", "cpi", "-h"} << "Usage: harrierctl set cpi LEVEL...";
         QTest::newRow("set rate") << QStringList{"set", "rate", "--help"} << "Usage: harrierctl set rate HZ";
         QTest::newRow("set light") << QStringList{"set", "light", "--help"} << "Usage: harrierctl set light [--zone";

@@ -340,7 +340,9 @@ void TestBridgeKestrel::cpiChangeReachesMouseProfileAndGearFile()
     b.sync();
     QCOMPARE(b.warnings(), QList<int>{});
     QCOMPARE(b.names().first(), QString("sig_ShowLoadingDialog"));
-    QCOMPARE(b.names().last(), QString("sig_EndLoadingDialog"));
+    // The loading dialog ends, then listeners beside the window hear what changed.
+    QCOMPARE(b.names().mid(b.names().size() - 2),
+             (QStringList{QString("sig_EndLoadingDialog"), QString("sig_SettingWritten")}));
 
     // Kestrel levels are CPI / 50, 16-bit little-endian; three levels: count byte 2.
     QCOMPARE(p.mouse->memory(kCpiTableBank1, 6), QByteArray("\x10\x00\x20\x00\x40\x00", 6));

@@ -222,7 +222,7 @@ private slots:
 
         const Ran refused = ctl({QStringLiteral("--emulate"), QStringLiteral("kestrel"), QStringLiteral("show")});
         QCOMPARE(refused.code, 5);
-        QVERIFY2(refused.err.contains(QStringLiteral("HarrierDriver is running and holds the mouse")),
+        QVERIFY2(refused.err.contains(QStringLiteral("HarrierDriver is running and owns the mice; --emulate needs it closed")),
                  qPrintable(refused.err));
 
         // Ended as a crash would end it: the lock it leaves behind holds no one back.

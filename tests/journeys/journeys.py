@@ -495,9 +495,41 @@ def close_to_tray_and_back():
         services.stop()
 
 
+def harrierctl_beside_the_window():
+    """The window is open; harrierctl, run in a terminal beside it, changes
+    the first CPI level through the running program and the page shows it at
+    once. A change made on the page is told on the session bus to scripts."""
+    program = Program("--emulate", "kestrel")
+    try:
+        program.main_window_showing()
+        program.filled()
+        ctl = os.path.join(os.path.dirname(APP), "harrierctl")
+        said = subprocess.run([ctl, "set", "cpi", "2400", "3200"], capture_output=True, text=True, timeout=60)
+        check(said.returncode == 0, "harrierctl beside the window ended with %s: %s" % (said.returncode, said.stderr))
+        check(said.stdout.startswith("CPI levels: 2400 3200"), "harrierctl said %r" % said.stdout)
+        wait_for("the page to show 2400", lambda: next(
+            (i for i in program.showing() if i["role"] == "text" and i["name"] == "CPI level 1"
+             and i.get("text") == "2400"), None), 10.0)
+        monitor = subprocess.Popen(["gdbus", "monitor", "--session", "-d", "org.harrierdriver.harrierdriver"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        try:
+            time.sleep(0.5)
+            type_cpi(program, 1600)
+            time.sleep(1.5)
+        finally:
+            monitor.terminate()
+        heard = monitor.communicate()[0]
+        check("SettingChanged" in heard and "'cpi'" in heard,
+              "no SettingChanged for the CPI on the bus; it carried: %s" % heard[-300:])
+        shown = subprocess.run([ctl, "show", "--json"], capture_output=True, text=True, timeout=60)
+        check(json.loads(shown.stdout)["cpi"][0] == 1600, "harrierctl reads %s after the page's change" % shown.stdout[:200])
+    finally:
+        program.quit()
+
+
 JOURNEYS = [keys_right_after_start, every_page_named, second_start_then_quit, cpi_and_key_by_keyboard,
             firmware_update_to_the_end, refused_update_through_the_receiver, two_mice_and_the_tray,
-            close_to_tray_and_back]
+            close_to_tray_and_back, harrierctl_beside_the_window]
 
 
 def main(wanted):

@@ -9,7 +9,7 @@
 #include "emulator/EmulatedCatalog.h"
 #include "model/CpiTables.h"
 #include "model/ProductTable.h"
-#include "pages/MouseButtonLayout.h"
+#include "data/MouseButtonLayout.h"
 #include "store/FactoryRecords.h"
 #include "store/JsonHandle.h"
 

@@ -8,7 +8,7 @@
 #include "pages/CPIForm.h"
 #include "pages/CPISlider.h"
 #include "pages/MainSettingWidget.h"
-#include "pages/MouseButtonLayout.h"
+#include "data/MouseButtonLayout.h"
 #include "pages/MoveSlider.h"
 #include "pages/MyPushButton.h"
 #include "pages/USpinBox.h"

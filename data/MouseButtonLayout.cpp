@@ -1,4 +1,4 @@
-#include "pages/MouseButtonLayout.h"
+#include "data/MouseButtonLayout.h"
 
 #include "model/ProductTable.h"
 #include "store/TextTable.h"
@@ -14,7 +14,7 @@ struct Plate
     QRect rect;
 };
 const Plate kPlates[] = {
-#include "pages/MousePictureSpots.inc"
+#include "data/MousePictureSpots.inc"
 };
 
 // A caption is a text of the table, or a fixed text where the index is -1.
