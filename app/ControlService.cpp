@@ -98,8 +98,15 @@ ControlService::ControlService(DCDataHandle *windowBridge, QObject *parent) : QO
     DCDataHandle *b = windowBridge;
     connect(b, &DCDataHandle::sig_OpenDeviceResult, this, [this](bool ok, int mouseType, bool wireless) {
         const ProductInfo *product = Products::byType(mouseType);
+        const USHORT before = m_shownPid;
         m_shownPid = ok && product ? (wireless ? product->receiverPid : product->wiredPid) : 0;
         m_lastSettings.clear();
+        if (before == m_shownPid)
+            return;
+        for (USHORT pid : {before, m_shownPid})
+            if (ControlMouse *mouse = m_mice.value(pid))
+                propertyChanged(ControlBus::mousePath(mouse->mouseName()), ControlBus::kMouseInterface,
+                                QStringLiteral("Shown"), mouse->shown());
     });
     connect(b, &DCDataHandle::sig_SettingWritten, this, &ControlService::announce);
     connect(b, &DCDataHandle::sig_SetCurrentCpiListValueOnPage, this, [this](const QList<DWORD> &list) {
@@ -206,10 +213,25 @@ void ControlService::setPresentMice(const QList<USHORT> &pids)
             QDBusConnection::sessionBus().registerObject(path, mouse, kExported);
         emit MouseAdded(QDBusObjectPath(path));
     }
+    const QList<USHORT> before = m_present;
     m_present.clear();
     for (USHORT pid : pids)
         if (m_mice.contains(pid))
             m_present << pid;
+    if (m_present != before)
+        propertyChanged(ControlBus::kManagerPath, ControlBus::kManagerInterface, QStringLiteral("Mice"),
+                        QVariant::fromValue(mice()));
+}
+
+void ControlService::propertyChanged(const QString &path, const QString &interface, const QString &property,
+                                     const QVariant &value)
+{
+    if (!m_registered)
+        return;
+    QDBusMessage changed = QDBusMessage::createSignal(path, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("PropertiesChanged"));
+    changed << interface << QVariantMap{{property, value}} << QStringList();
+    send(changed);
 }
 
 void ControlService::noteSetting(const QString &setting, const QString &value)

@@ -87,6 +87,9 @@ private:
     void finish(const Job &job, int code, const QString &output, const QString &errors);
     void noteSetting(const QString &setting, const QString &value);
     void announce(const QString &setting);
+    // Tells listeners a property's new value, as org.freedesktop.DBus.Properties does.
+    void propertyChanged(const QString &path, const QString &interface, const QString &property,
+                         const QVariant &value);
     void send(const QDBusMessage &message);
 
     DCDataHandle *m_bridge;

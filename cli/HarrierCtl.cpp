@@ -398,6 +398,9 @@ int openMouse(Context &ctx)
     ctx.product = chosen->product;
     const QString name = QLatin1String(ctx.product->name);
     if (!ctx.session->open(chosen->pid)) {
+        if (ctx.session->busy())
+            return ctx.fail(ExitCannotOpen, QStringLiteral("HarrierDriver is updating the %1's firmware or pairing it; "
+                                                           "try again when it has finished").arg(name));
         if (ctx.session->warnings().contains(kWarningPairedElsewhere))
             return ctx.fail(ExitCannotOpen, QStringLiteral("the %1's receiver is paired with a mouse of another "
                                                            "model; pair them again in HarrierDriver").arg(name));

@@ -169,7 +169,7 @@ bool MouseSession::useWindowMouse(USHORT pid)
     if (open.busy) {
         // Its update or pairing has the mouse: nothing else may talk to it now.
         m_opened = false;
-        m_cannotOpenReason = QStringLiteral("HarrierDriver is updating or pairing it");
+        m_busy = true;
         return true;
     }
     m_opened = true;
@@ -201,6 +201,7 @@ void MouseSession::forgetLastOpen()
     m_warnings.clear();
     m_cannotOpenReason.clear();
     m_cannotOpenForPermission = false;
+    m_busy = false;
 }
 
 bool MouseSession::open(USHORT pid)

@@ -84,6 +84,8 @@ public:
     // Why the last open failed though the mouse is there (empty: it did not fail so).
     QString cannotOpenReason() const { return m_cannotOpenReason; }
     bool cannotOpenForPermission() const { return m_cannotOpenForPermission; }
+    // Served: the window's firmware update or pairing has the mouse now.
+    bool busy() const { return m_busy; }
 
     // Runs one bridge request; returns the warning numbers it raised, in order.
     QList<int> request(const std::function<void(DCDataHandle &)> &call);
@@ -127,5 +129,6 @@ private:
     QList<int> m_warnings;
     QString m_cannotOpenReason;
     bool m_cannotOpenForPermission = false;
+    bool m_busy = false;
     int m_battery = -1;
 };

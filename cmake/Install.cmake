@@ -18,20 +18,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/${HARRIER_APP_ID}.svg
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/${HARRIER_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
 
-# Manual pages, made from the programs' own --help and --version by help2man.
-find_program(HELP2MAN help2man)
-if(HELP2MAN)
-  set(HARRIER_MAN_DIR ${CMAKE_BINARY_DIR}/man)
-  add_custom_command(
-    OUTPUT ${HARRIER_MAN_DIR}/HarrierDriver.1 ${HARRIER_MAN_DIR}/harrierctl.1
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${HARRIER_MAN_DIR}
-    COMMAND ${HELP2MAN} --no-info --section=1 --name "configure wired and wireless gaming mice"
-            --output=${HARRIER_MAN_DIR}/HarrierDriver.1 $<TARGET_FILE:HarrierDriver>
-    COMMAND ${HELP2MAN} --no-info --section=1 --name "configure gaming mice from the terminal"
-            --output=${HARRIER_MAN_DIR}/harrierctl.1 $<TARGET_FILE:harrierctl>
-    DEPENDS HarrierDriver harrierctl
-    COMMENT "Manual pages from --help")
-  add_custom_target(manpages ALL DEPENDS ${HARRIER_MAN_DIR}/HarrierDriver.1 ${HARRIER_MAN_DIR}/harrierctl.1)
-  install(FILES ${HARRIER_MAN_DIR}/HarrierDriver.1 ${HARRIER_MAN_DIR}/harrierctl.1
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
+# Manual pages, written by hand (docs/man): per-command synopsis, exit
+# status, files, environment and the D-Bus interface.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/man/HarrierDriver.1 ${CMAKE_SOURCE_DIR}/docs/man/harrierctl.1
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

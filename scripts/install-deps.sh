@@ -13,7 +13,7 @@ packages=(
   xvfb xauth imagemagick xdotool
   openbox at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   fonts-wqy-microhei
-  appstream desktop-file-utils dbus-daemon help2man man-db
+  appstream desktop-file-utils dbus-daemon man-db bsdextrautils libglib2.0-bin systemd
   qemu-system-x86 linux-image-amd64 busybox-static cpio
 )
 
