@@ -546,7 +546,6 @@ void MainWindow::initMouseDataHandle()
             &DCDataHandle::slot_TurnNewFileToOldFile);
     // The text files exist for the upload alone; left behind, they would be
     // taken for an older configuration at the next start.
-    connect(this, &MainWindow::sig_UploadFinished, h, &DCDataHandle::slot_removeOldTxtFile);
     connect(m_updateDialog, &UpdateMouseDialog::sig_UpdateFirmwareKorvan, h, &DCDataHandle::slot_UpdateFirmwareKorvan);
 
     // Answers.
@@ -588,7 +587,6 @@ void MainWindow::initMouseDataHandle()
     connect(h, &DCDataHandle::sig_CloseUpdateMouseDialog, this, &MainWindow::sig_CloseUpdateMouseDialog);
     connect(h, &DCDataHandle::sig_ShowUpdateWidget, this, &MainWindow::slot_ShowUpdateFirmwareWidget);
     connect(h, &DCDataHandle::sig_SendOperationEventMessageToGA, this, &MainWindow::sig_SendEventMessageToGA);
-    connect(h, &DCDataHandle::sig_StartToUploadFile, this, &MainWindow::slot_StartToUploadFile);
 
     m_dataThread->start(QThread::InheritPriority);
 }
@@ -644,15 +642,15 @@ void MainWindow::initOnline()
                 slot_LastFirmWareVersionRet(rCode, rMsg, version, path);
             });
 
-    // Every page that reports usage events feeds the analytics client.
+    // One relay: every page, dialog and the bridge report through the
+    // window's own signal (connected where each is made), and only it
+    // reaches the analytics client, so each event is sent once.
     m_analytics = new GAnalytics(this);
     connect(this, &MainWindow::sig_SendEventMessageToGA, m_analytics, &GAnalytics::slot_SendEventMessageToGA);
-    const QList<QWidget *> pages = QList<QWidget *>{m_mainSettingWidget} + m_deferredPages;
-    for (QWidget *page : pages) {
-        if (page->metaObject()->indexOfSignal("sig_SendEventMessageToGA(QString,QString,QString,QString)") >= 0)
-            connect(page, SIGNAL(sig_SendEventMessageToGA(QString, QString, QString, QString)), m_analytics,
-                    SLOT(slot_SendEventMessageToGA(QString, QString, QString, QString)));
-    }
+    connect(m_macroEditWidget, &MacroEditWidget::sig_SendEventMessageToGA, this, &MainWindow::sig_SendEventMessageToGA);
+    connect(m_cloudSyncWidget, &CloudSyncWidget::sig_SendEventMessageToGA, this, &MainWindow::sig_SendEventMessageToGA);
+    connect(m_keySettingDialog, &KeySettingDialog::sig_SendEventMessageToGA, this,
+            &MainWindow::sig_SendEventMessageToGA);
 }
 
 // ---------------------------------------------------------------- pages
@@ -1483,14 +1481,6 @@ void MainWindow::checkTokenIsExit()
     OperateToken token;
     const QString stored = token.GetToken();
     m_isLoggedIn = !stored.isEmpty() && stored != QLatin1String("NULL");
-}
-
-void MainWindow::slot_StartToUploadFile()
-{
-    // No cloud client is built in yet: there is nothing to send, so the
-    // upload is over at once.
-    qDebug() << "slot_StartToUploadFile: no cloud upload available";
-    emit sig_UploadFinished();
 }
 
 void MainWindow::slot_quitUser()

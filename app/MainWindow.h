@@ -108,9 +108,6 @@ signals:
     void sig_TurnOldTxtFileToNewJsonFile();
     // Usage events of the window's buttons, for the analytics client.
     void sig_SendEventMessageToGA(QString category, QString action, QString Label, QString viewScreen);
-    // The cloud upload of the local folder is over, either way: the text
-    // files written for it are removed.
-    void sig_UploadFinished();
     // Configuration export and import, chosen in the profile buttons' menu.
     void sig_ExportConfiguration(int configNumber, QString path);
     void sig_ImportConfiguration(int configNumber, QString path);
@@ -155,7 +152,6 @@ public slots:
     void setCurrentConfigButton(int configNumber);
     void slot_quitUser();
     // The bridge wrote the local folder's text files: upload it to the cloud.
-    void slot_StartToUploadFile();
     // Asks for a file and has the bridge export configuration n into it, or
     // import it as configuration n; the profile buttons' menu offers both.
     void exportConfiguration(int configNumber);

@@ -214,8 +214,11 @@ void CloudSyncWidget::on_DownloadButton_clicked()
 
 void CloudSyncWidget::slot_StartUpload()
 {
-    if (!readyToTransfer())
+    // The text files the bridge wrote for this upload go either way.
+    if (!readyToTransfer()) {
+        emit sig_UploadFinished();
         return;
+    }
     setBusy(true, TextTable::text(TextTable::TextCloudUploading));
     const CloudSync::Result result = m_sync->upload(m_mouseType);
     emit sig_UploadFinished();

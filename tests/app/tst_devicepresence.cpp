@@ -2,6 +2,7 @@
 #include "app/NeedDeviceDialog.h"
 #include "app/WarningDialog.h"
 #include "device/CheckDevice.h"
+#include "pages/CloudSyncWidget.h"
 #include "emulator/EmulatedBackend.h"
 #include "emulator/EmulatedCatalog.h"
 #include "platform/AppPaths.h"
@@ -148,7 +149,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_window->isDeviceOpen(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(m_window->currentConfigNumber(), 1, 20000);
         const QString folder = AppPaths::dataRoot() + QStringLiteral("/ConfigFiles/MouseFile/merlin/AFile/");
-        QSignalSpy finished(m_window.get(), &MainWindow::sig_UploadFinished);
+        // No web service here: the upload cannot start, and its files go all the same.
+        QSignalSpy finished(m_window->findChild<CloudSyncWidget *>(), &CloudSyncWidget::sig_UploadFinished);
         emit m_window->warningDialog()->sig_ChangeConfiFileBeforeStartToUploadFile();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files).isEmpty(), 20000);

@@ -11,6 +11,12 @@
 #include "online/CloudSync.h"
 #include "online/KVAccountManage.h"
 #include "pages/CloudSyncWidget.h"
+#include "pages/CodeWidget.h"
+#include "pages/DrawDialog.h"
+#include "pages/KeySettingDialog.h"
+#include "pages/LightSettingWidget.h"
+#include "pages/MacroEditWidget.h"
+#include "pages/MainSettingWidget.h"
 #include "platform/hid/HidBackend.h"
 #include "store/OperateToken.h"
 #include "store/SettingsFiles.h"
@@ -176,6 +182,49 @@ private slots:
         QTRY_VERIFY(m_f->server->requests().size() >= 2);
         const std::string body = m_f->server->requests().back().body;
         QVERIFY(QString::fromStdString(body).contains("ea=LightSettingButton"));
+    }
+
+    // Each usage event of every page and dialog that reports one reaches the
+    // collection once: not twice through two relays, and not lost.
+    void eachUsageEventIsSentOnce()
+    {
+        m_f->server->onPost("/collect", [](const httplib::Request &, httplib::Response &r) { r.status = 200; });
+        GAnalytics::setCollectionAddress(m_f->server->baseUrl());
+        makeWindow();
+        const QList<QPair<QObject *, const char *>> reporters{
+            {m_window->findChild<MainSettingWidget *>(), "sig_SendEventMessageToGA"},
+            {m_window->findChild<LightSettingWidget *>(), "sig_SendEventMessageToGA"},
+            {m_window->findChild<MacroEditWidget *>(), "sig_SendEventMessageToGA"},
+            {m_window->findChild<CloudSyncWidget *>(), "sig_SendEventMessageToGA"},
+            {m_window->findChild<KeySettingDialog *>(), "sig_SendEventMessageToGA"},
+            {m_window->findChild<DrawDialog *>(), "sig_SendEventMessageToGA"},
+            {m_window->findChild<CodeWidget *>(), "sig_SendUIEventMessageToGA"},
+        };
+        const auto report = [&](bool consent) {
+            GAnalytics::setEnabled(consent);
+            for (int i = 0; i < reporters.size(); ++i) {
+                QVERIFY2(reporters.at(i).first, qPrintable(QString::number(i)));
+                QVERIFY(QMetaObject::invokeMethod(reporters.at(i).first, reporters.at(i).second,
+                                                  Q_ARG(QString, QStringLiteral("Probe")),
+                                                  Q_ARG(QString, QStringLiteral("Probe%1%2").arg(i).arg(consent ? "on" : "off")),
+                                                  Q_ARG(QString, QString()), Q_ARG(QString, QStringLiteral("Probe"))));
+            }
+        };
+        const auto hits = [&](const QString &action) {
+            int n = 0;
+            for (const auto &request : m_f->server->requests())
+                n += QString::fromStdString(request.body).contains(QStringLiteral("ea=") + action + QLatin1Char('&'))
+                     || QString::fromStdString(request.body).endsWith(QStringLiteral("ea=") + action);
+            return n;
+        };
+        report(false);
+        report(true);
+        QTRY_VERIFY_WITH_TIMEOUT(hits(QStringLiteral("Probe%1on").arg(reporters.size() - 1)) >= 1, 15000);
+        QTest::qWait(300);
+        for (int i = 0; i < reporters.size(); ++i) {
+            QCOMPARE(hits(QStringLiteral("Probe%1off").arg(i)), 0);
+            QCOMPARE(hits(QStringLiteral("Probe%1on").arg(i)), 1);
+        }
     }
 };
 
