@@ -1,6 +1,7 @@
 #include "analytics/GAnalytics.h"
 
 #include "platform/AppPaths.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -177,7 +178,7 @@ void GAnalytics::postFinished(QNetworkReply *reply)
     m_posting = false;
     const bool ok = reply->error() == QNetworkReply::NoError;
     if (!ok)
-        qDebug() << "GAnalytics hit not sent" << int(reply->error());
+        qCDebug(lcAnalytics) << "GAnalytics hit not sent" << int(reply->error());
     // A hit the collector could not take is dropped: statistics are not worth a backlog.
     if (!m_queue.isEmpty())
         m_queue.dequeue();

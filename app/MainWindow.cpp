@@ -776,7 +776,7 @@ void MainWindow::slot_stopCode()
 
 void MainWindow::slot_startCode(bool started)
 {
-    qDebug() << "slot_startCode" << started;
+    qCDebug(lcApp) << "slot_startCode" << started;
     m_codeWidget->showCodeStep(started ? 1 : 0);
     if (!started)
         slot_showWarningDialog(45);
@@ -784,7 +784,7 @@ void MainWindow::slot_startCode(bool started)
 
 void MainWindow::slot_finishCode(bool paired)
 {
-    qDebug() << "slot_finishCode" << paired;
+    qCDebug(lcApp) << "slot_finishCode" << paired;
     m_codeWidget->showCodeStep(0);
     if (m_stackedWidget->currentIndex() == MatchCodePage) {
         showPage(SupportPage);
@@ -795,7 +795,7 @@ void MainWindow::slot_finishCode(bool paired)
 
 void MainWindow::slot_BanTopButtonClick(bool state, bool isTransparent)
 {
-    qDebug() << "slot_BanTopButtonClick" << state << isTransparent;
+    qCDebug(lcApp) << "slot_BanTopButtonClick" << state << isTransparent;
     for (QPushButton *button : qAsConst(m_pageButtons))
         button->setEnabled(!state);
     for (QPushButton *button : qAsConst(m_configButtons))
@@ -811,22 +811,22 @@ void MainWindow::slot_SetHeaderButtonEnabled(bool state)
 
 void MainWindow::slot_SetSysPointSpeed(int value)
 {
-    qDebug() << "slot_SetSysPointSpeed" << value;
+    qCDebug(lcApp) << "slot_SetSysPointSpeed" << value;
     if (!PointerSettings::system().setPointerSpeed(value))
-        qWarning() << "slot_SetSysPointSpeed not applied" << value;
+        qCWarning(lcApp) << "slot_SetSysPointSpeed not applied" << value;
 }
 
 void MainWindow::slot_SetSysTrolleyValue(int value)
 {
-    qDebug() << "slot_SetSysTrolleyValue" << value;
+    qCDebug(lcApp) << "slot_SetSysTrolleyValue" << value;
     if (!PointerSettings::system().setWheelLines(value))
-        qWarning() << "slot_SetSysTrolleyValue not applied" << value;
+        qCWarning(lcApp) << "slot_SetSysTrolleyValue not applied" << value;
 }
 
 void MainWindow::slot_showKeySettingDialog(int changedButton, int buttonChangeType, int buttonTrueValue,
                                            int modifyKeyValue)
 {
-    qDebug() << "slot_showKeySettingDialog" << changedButton << buttonChangeType << buttonTrueValue
+    qCDebug(lcApp) << "slot_showKeySettingDialog" << changedButton << buttonChangeType << buttonTrueValue
              << modifyKeyValue;
     m_keySettingDialog->setMouseType(MouseType::current());
     m_keySettingDialog->setButton(changedButton);
@@ -836,7 +836,7 @@ void MainWindow::slot_showKeySettingDialog(int changedButton, int buttonChangeTy
 
 void MainWindow::slot_showDrawDialog()
 {
-    qDebug() << "slot_showDrawDialog" << MouseType::current() << m_currentConfig;
+    qCDebug(lcApp) << "slot_showDrawDialog" << MouseType::current() << m_currentConfig;
     m_drawDialog->initDrawDialog(MouseType::current(), m_currentConfig);
     m_drawDialog->move(geometry().center() - m_drawDialog->rect().center());
     m_drawDialog->show();
@@ -915,7 +915,7 @@ void MainWindow::importConfiguration(int configNumber)
 void MainWindow::showCurrentConfigButton(int configNumber)
 {
     if (configNumber < 1 || configNumber > kConfigCount) {
-        qWarning() << "showCurrentConfigButton out of range" << configNumber;
+        qCWarning(lcApp) << "showCurrentConfigButton out of range" << configNumber;
         return;
     }
     m_currentConfig = configNumber;
@@ -983,16 +983,16 @@ void MainWindow::showMouseChoice()
 
 void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
 {
-    qDebug() << "slot_WarningDeviceNotInsert";
-    qDebug().noquote() << QString::asprintf("vid %x, pid %x ", Vid, Pid);
-    qDebug() << "=======================";
+    qCDebug(lcApp) << "slot_WarningDeviceNotInsert";
+    qCDebug(lcApp).noquote() << QString::asprintf("vid %x, pid %x ", Vid, Pid);
+    qCDebug(lcApp) << "=======================";
     SetCurrentPid(static_cast<USHORT>(Pid));
 
     if (isfind) {
         bool updateMode = Pid == Products::kFirstFamilyBootPid && !m_firmwareFlow->ownsBootLoader();
         if (Pid == Products::kOtherFamilyBootPid) {
             const bool updaterRuns = Process::isRunning(QLatin1String(kUpdaterProgram));
-            qDebug() << "checkIsTernMouseEnter" << updaterRuns;
+            qCDebug(lcApp) << "checkIsTernMouseEnter" << updaterRuns;
             updateMode = !updaterRuns;
         }
         if (updateMode) {
@@ -1025,7 +1025,7 @@ void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
 
 void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirelessState)
 {
-    qDebug() << "slot_OpenDeviceResult" << result << mouseType << isWirelessState;
+    qCDebug(lcApp) << "slot_OpenDeviceResult" << result << mouseType << isWirelessState;
     if (!result)
         return;
 
@@ -1175,7 +1175,7 @@ void MainWindow::startTimeCount()
     if (m_batteryTimerId != 0)
         killTimer(m_batteryTimerId);
     m_batteryTimerId = startTimer(m_batteryIntervalMs, Qt::CoarseTimer);
-    qDebug() << "MainWindow::startTimeCount" << m_batteryTimerId;
+    qCDebug(lcApp) << "MainWindow::startTimeCount" << m_batteryTimerId;
 }
 
 void MainWindow::setTimerIntervals(int batteryMs, int presenceMs)
@@ -1191,7 +1191,7 @@ void MainWindow::stopTimeCount()
     if (m_batteryTimerId != 0)
         killTimer(m_batteryTimerId);
     m_batteryTimerId = 0;
-    qDebug() << "MainWindow::stopTimeCount";
+    qCDebug(lcApp) << "MainWindow::stopTimeCount";
 }
 
 void MainWindow::timerEvent(QTimerEvent *event)
@@ -1205,7 +1205,7 @@ void MainWindow::timerEvent(QTimerEvent *event)
 
 void MainWindow::slot_BatteryPower(DWORD value)
 {
-    qDebug() << "slot_BatteryPower" << value;
+    qCDebug(lcApp) << "slot_BatteryPower" << value;
     for (const BatteryLook &look : kBatteryLooks) {
         if (value >= look.from && value <= look.to) {
             setBatteryIcon(QLatin1String(look.image),
@@ -1244,11 +1244,11 @@ void MainWindow::slot_ResetMouseToOriginal()
 {
     sendEvent(QStringLiteral("ResetMouse"));
     emit sig_ResetAllConfigFile();
-    qDebug() << "deleteHighestFile";
+    qCDebug(lcApp) << "deleteHighestFile";
     if (QFile::exists(SettingsFiles::highestFunctionIniPath())) {
         SettingsFiles::removeHighestFunctionIni();
         if (!QFile::exists(SettingsFiles::highestFunctionIniPath()))
-            qDebug() << "deleteHighestFile ok";
+            qCDebug(lcApp) << "deleteHighestFile ok";
     }
 }
 
@@ -1258,7 +1258,7 @@ void MainWindow::slot_LastSoftWareVersionRet(int rCode, QString rMsg, QString ve
                                              QString versionDate)
 {
     const QString current = QCoreApplication::applicationVersion();
-    qDebug() << "Software slot_LastVersionRet " << rCode << rMsg << version << path << versionDate << current;
+    qCDebug(lcApp) << "Software slot_LastVersionRet " << rCode << rMsg << version << path << versionDate << current;
     m_supportWidget->setUpdateButtonEnabled(true);
 
     if (rCode == 0 && !version.isEmpty() && version != current) {
@@ -1286,7 +1286,7 @@ void MainWindow::slot_LastSoftWareVersionRet(int rCode, QString rMsg, QString ve
 
 void MainWindow::slot_GetCurrentFirmVersion(int version)
 {
-    qDebug() << "slot_GetCurrentFirmVersion" << version;
+    qCDebug(lcApp) << "slot_GetCurrentFirmVersion" << version;
     m_firmwareVersion = version;
     compareFirmWareVersion();
     const QString model = Products::modelName(MouseType::current());
@@ -1299,14 +1299,14 @@ void MainWindow::slot_GetCurrentFirmVersion(int version)
 void MainWindow::compareFirmWareVersion()
 {
     const int mouseType = MouseType::current();
-    qDebug() << "compareFirmWareVersion" << mouseType << m_firmwareVersion;
+    qCDebug(lcApp) << "compareFirmWareVersion" << mouseType << m_firmwareVersion;
     if (Products::firmwareTooOld(mouseType, m_firmwareVersion))
         slot_showWarningDialog(26);
 }
 
 void MainWindow::slot_LastFirmWareVersionRet(int rCode, QString rMsg, QString version, QString path)
 {
-    qDebug() << "FirmWare slot_LastVersionRet " << rCode << rMsg << version << path;
+    qCDebug(lcApp) << "FirmWare slot_LastVersionRet " << rCode << rMsg << version << path;
     m_firmwareFlow->versionCheckEnded();
     if (rCode == 0 && !version.isEmpty() && version.toInt() > m_firmwareVersion)
         slot_showWarningDialog(35);
@@ -1331,7 +1331,7 @@ void MainWindow::slot_showWarningDialogWithSpecifyMessage(int warningType, QStri
 void MainWindow::slot_ShowUpdateFirmwareWidget(bool isChangeable, bool isLocalUpdateState, int mouseType,
                                                bool isUpdateNow)
 {
-    qDebug() << "slot_ShowUpdateFirmwareWidget" << isChangeable << isLocalUpdateState << mouseType << isUpdateNow;
+    qCDebug(lcApp) << "slot_ShowUpdateFirmwareWidget" << isChangeable << isLocalUpdateState << mouseType << isUpdateNow;
     m_updateDialog->setGeometry(centralWidget()->rect());
     m_updateDialog->move(0, 0);
     m_updateDialog->setChangeable(isChangeable);
@@ -1426,7 +1426,7 @@ void MainWindow::slotMessageReceived(const QString &msg)
 {
     // Starting the program again is asking for its window: it comes to the
     // front, as the tray icon brings it, with no box to dismiss.
-    qDebug().noquote() << "another start asked for the window:" << msg;
+    qCDebug(lcApp).noquote() << "another start asked for the window:" << msg;
     bringToFront();
 }
 
@@ -1473,7 +1473,7 @@ void MainWindow::slot_startWattingProcess()
     needDeviceDialogShow();
     const QString restarter = AppPaths::shippedPath(QStringLiteral("/") + QLatin1String(kRestarterProgram));
     if (!Process::startDetached(restarter))
-        qWarning() << "slot_startWattingProcess cannot start" << restarter;
+        qCWarning(lcApp) << "slot_startWattingProcess cannot start" << restarter;
 }
 
 void MainWindow::checkTokenIsExit()

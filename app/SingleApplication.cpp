@@ -2,6 +2,7 @@
 
 #include "platform/InstanceLock.h"
 #include "platform/LocalFiles.h"
+#include "platform/Log.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -51,7 +52,7 @@ SingleApplication::SingleApplication(int &argc, char **argv, const QString &key)
         if (InstanceLock::clearAbandoned(m_lockPath, &what) == InstanceLock::LockState::Cleared)
             locked = m_lock->tryLock(0);
         else if (!what.isEmpty())
-            qWarning() << "SingleApplication:" << what;
+            qCWarning(lcApp) << "SingleApplication:" << what;
     }
     if (locked) {
         acceptConnections();
@@ -63,7 +64,7 @@ SingleApplication::SingleApplication(int &argc, char **argv, const QString &key)
     }
     // The lock cannot be made at all (no writable runtime folder): run
     // rather than refuse to start, without the single-instance guard.
-    qWarning() << "SingleApplication: no instance lock in" << folder;
+    qCWarning(lcApp) << "SingleApplication: no instance lock in" << folder;
 }
 
 SingleApplication::~SingleApplication()
@@ -101,7 +102,7 @@ void SingleApplication::acceptConnections()
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_socketName)) {
-        qWarning() << "SingleApplication: cannot listen on" << m_socketName << m_server->errorString();
+        qCWarning(lcApp) << "SingleApplication: cannot listen on" << m_socketName << m_server->errorString();
         return;
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
@@ -148,7 +149,7 @@ bool SingleApplication::sendMessage(const QString &message, int timeout)
     while (!deadline.hasExpired()) {
         // Our message goes to a copy of ours, never to someone else's socket.
         if (QFileInfo::exists(m_socketName) && !LocalFiles::ownedByUser(m_socketName)) {
-            qWarning() << "SingleApplication: the socket" << m_socketName << "is not the user's";
+            qCWarning(lcApp) << "SingleApplication: the socket" << m_socketName << "is not the user's";
             return false;
         }
         QLocalSocket socket;

@@ -4,6 +4,7 @@
 #include "store/TextTable.h"
 #include "device/DeviceMetaTypes.h"
 #include "platform/AppPaths.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -86,12 +87,12 @@ void loadFonts(const QString &folder)
             if (!families.isEmpty()) {
                 QFont font(families.first());
                 font.setWeight(50);
-                qDebug().noquote() << QStringLiteral("Add Font : ") + font.toString();
+                qCDebug(lcApp).noquote() << QStringLiteral("Add Font : ") + font.toString();
                 continue;
             }
-            qDebug().noquote() << QStringLiteral("error : QFontDatabase::applicationFontFamilies") << path;
+            qCDebug(lcApp).noquote() << QStringLiteral("error : QFontDatabase::applicationFontFamilies") << path;
         }
-        qDebug().noquote() << QStringLiteral("error : addApplicationFont") << path;
+        qCDebug(lcApp).noquote() << QStringLiteral("error : addApplicationFont") << path;
     }
 }
 
@@ -103,7 +104,7 @@ void loadSysLanguage()
 
 void loadSysLanguage(QLocale::Language language, const QString &path)
 {
-    qDebug() << "loadSysLanguage" << language;
+    qCDebug(lcApp) << "loadSysLanguage" << language;
     TextTable::loadTextTable(path, TextTable::slotForLanguage(language));
 }
 
@@ -127,7 +128,7 @@ bool applyStyleSheet(QWidget *window)
     QFile file(QStringLiteral(":/qss/qss/myStyle.qss"));
     const bool opened = file.open(QIODevice::ReadOnly);
     if (opened) {
-        qDebug() << "open";
+        qCDebug(lcApp) << "open";
         window->setStyleSheet(QString::fromUtf8(file.readAll()));
     }
     file.close();

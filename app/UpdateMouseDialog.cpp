@@ -3,6 +3,7 @@
 #include "store/TextTable.h"
 #include "model/ProductTable.h"
 #include "platform/AppPaths.h"
+#include "platform/Log.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -282,7 +283,7 @@ void UpdateMouseDialog::startUpdate()
         }
         // Without an image the mouse would be switched to its boot loader for nothing.
         if (!QFileInfo(path).isFile()) {
-            qWarning() << "UpdateMouseDialog no firmware" << path;
+            qCWarning(lcApp) << "UpdateMouseDialog no firmware" << path;
             setStatus(textWith(TextUpdateNoFirmware, QDir::toNativeSeparators(path)), true);
             return;
         }
@@ -300,12 +301,12 @@ void UpdateMouseDialog::startUpdate()
 #ifdef Q_OS_WIN
     const QString updater = folder + QStringLiteral("/KorvanUpdataOnce.exe");
     const QUrl url = QUrl::fromLocalFile(updater); // "file:///..."
-    qDebug() << "runUpdateExe " << url;
+    qCDebug(lcApp) << "runUpdateExe " << url;
     if (QFile::exists(updater) && QDesktopServices::openUrl(url)) {
-        qDebug() << "runUpdateExe ok1";
+        qCDebug(lcApp) << "runUpdateExe ok1";
         setStatus(text(TextUpdateUpdaterStarted), false);
     } else {
-        qDebug() << "runUpdateExe fail1";
+        qCDebug(lcApp) << "runUpdateExe fail1";
         setStatus(textWith(TextUpdateUpdaterFailed, updater), true);
     }
 #else

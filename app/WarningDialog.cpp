@@ -2,6 +2,7 @@
 
 #include "store/TextTable.h"
 #include "store/SettingsFiles.h"
+#include "platform/Log.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -155,7 +156,7 @@ QUrl WarningDialog::downloadUrl() const
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) && !url.host().isEmpty())
         return url;
-    qWarning() << "download address refused, not a web address:" << m_downloadPath;
+    qCWarning(lcApp) << "download address refused, not a web address:" << m_downloadPath;
     return QUrl(vendorDownloadPage());
 }
 
@@ -209,7 +210,7 @@ void WarningDialog::present(int type, const QString &message)
 {
     const WarningEntry *e = entry(type);
     if (!e) {
-        qWarning() << "WarningDialog unknown type" << type;
+        qCWarning(lcApp) << "WarningDialog unknown type" << type;
         e = &kUnknown;
     }
     m_type = type;

@@ -1,4 +1,5 @@
 #include "data/BatteryFilter.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <cstdlib>
@@ -15,7 +16,7 @@ constexpr int kChosenSample = 3;
 bool BatteryFilter::FilterTheQuantityOfElectricCharge(DWORD value, DWORD *out)
 {
     const int v = int(value);
-    qDebug() << "FilterTheQuantityOfElectricCharge value" << v;
+    qCDebug(lcData) << "FilterTheQuantityOfElectricCharge value" << v;
 
     if (firstReadings) {
         reading1 = reading2;
@@ -29,7 +30,7 @@ bool BatteryFilter::FilterTheQuantityOfElectricCharge(DWORD value, DWORD *out)
             return false;
         current = v;
         firstReadings = false;
-        qDebug() << "+++FilterTheQuantityOfElectricCharge getCorrectValue+++" << reading1 << reading2
+        qCDebug(lcData) << "+++FilterTheQuantityOfElectricCharge getCorrectValue+++" << reading1 << reading2
                  << reading3;
         *out = DWORD(v);
         return true;
@@ -45,8 +46,8 @@ bool BatteryFilter::FilterTheQuantityOfElectricCharge(DWORD value, DWORD *out)
 
     samples.append(v);
     ++filterCount;
-    qDebug() << "Now filter times is " << filterCount;
-    qDebug() << "Now current battery value is" << current;
+    qCDebug(lcData) << "Now filter times is " << filterCount;
+    qCDebug(lcData) << "Now current battery value is" << current;
     if (filterCount < kSamplesPerMove)
         return false;
 

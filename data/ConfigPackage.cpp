@@ -7,6 +7,7 @@
 #include "store/SafeFile.h"
 #include "store/TextTable.h"
 #include "platform/LocalFiles.h"
+#include "platform/Log.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -342,7 +343,7 @@ void restore(const Saved &saved)
         if (saved.bytes.at(i).isNull())
             QFile::remove(saved.paths.at(i));
         else if (!SafeFile::writeAtomically(saved.paths.at(i), saved.bytes.at(i)))
-            qWarning() << "ConfigPackage restore failed" << saved.paths.at(i);
+            qCWarning(lcData) << "ConfigPackage restore failed" << saved.paths.at(i);
     }
 }
 

@@ -169,10 +169,10 @@ void DCDataHandle::slot_TurnNewFileToOldFile()
 {
     if (!m_manager)
         return;
-    qDebug() << "slot_TurnNewFileToOldFile Start";
+    qCDebug(lcData) << "slot_TurnNewFileToOldFile Start";
     m_manager->TurnNewFileToOldFile();
     emit sig_StartToUploadFile();
-    qDebug() << "slot_TurnNewFileToOldFile End";
+    qCDebug(lcData) << "slot_TurnNewFileToOldFile End";
 }
 
 void DCDataHandle::slot_TurnOldTxtFileToNewJsonFile()
@@ -188,8 +188,8 @@ void DCDataHandle::slot_setCPIListValueOnMouse(QList<DWORD> dwordList)
         const bool ok = manager.SetCPIList(dwordList, m_bank);
         if (ok)
             SetGearLevelsEnabled(dwordList);
-        qDebug() << (ok ? "slot_setDPIValueOnMouse is True" : "slot_setDPIValueOnMouse is False");
-        qDebug() << "slot_setCPIListValueOnMouse" << dwordList;
+        qCDebug(lcData) << (ok ? "slot_setDPIValueOnMouse is True" : "slot_setDPIValueOnMouse is False");
+        qCDebug(lcData) << "slot_setCPIListValueOnMouse" << dwordList;
         return ok;
     }))
         emit sig_SettingWritten(QStringLiteral("cpi"));
@@ -235,9 +235,9 @@ bool DCDataHandle::openManager(USHORT Pid, USHORT Vid)
     dropManager();
     m_pid = 0;
 
-    qDebug().noquote() << QString::asprintf("openDevice Pid 0x%x", unsigned(Pid));
+    qCDebug(lcData).noquote() << QString::asprintf("openDevice Pid 0x%x", unsigned(Pid));
     ++m_openCount;
-    qDebug() << "openDevice Count" << m_openCount;
+    qCDebug(lcData) << "openDevice Count" << m_openCount;
 
     const ProductInfo *product = Products::byPid(Pid);
     const FamilyEntry *family = product ? Families::find(product->family) : nullptr;
@@ -263,7 +263,7 @@ bool DCDataHandle::openManager(USHORT Pid, USHORT Vid)
     const QString name = Products::modelName(mouseType);
     m_manager->SetMouseTypeName(name);
     m_manager->SetMousePid(Pid, Vid);
-    qDebug() << "openDevice" << name;
+    qCDebug(lcData) << "openDevice" << name;
     sendEvent(QStringLiteral("OpenDevice"), name);
 
     if (!m_manager->InitDevice()) {
@@ -323,7 +323,7 @@ bool DCDataHandle::readCpiToPage(bool warn)
         return false;
     DWORD levels[kCpiLevels] = {};
     if (!m_manager->GetCPIStageMatrix(levels, m_bank)) {
-        qDebug() << "DCDataHandle setDPIValueOnPage false";
+        qCDebug(lcData) << "DCDataHandle setDPIValueOnPage false";
         if (warn)
             warningReadOrWriteError();
         return false;
@@ -332,7 +332,7 @@ bool DCDataHandle::readCpiToPage(bool warn)
     for (DWORD level : levels)
         list.append(level);
     emit sig_SetCurrentCpiListValueOnPage(list);
-    qDebug() << "DCDataHandle setDPIValueOnPage" << list;
+    qCDebug(lcData) << "DCDataHandle setDPIValueOnPage" << list;
     return true;
 }
 
@@ -390,7 +390,7 @@ void DCDataHandle::setMouseButtonOnPage()
 void DCDataHandle::slot_SetMouseColor(bool isWheelLightChange, QList<COLORREF> colorList)
 {
     if (managerRequest(OnFailure::Warn, [&](USBDriverManger &manager) {
-        qDebug() << "slot_SetMouseColor";
+        qCDebug(lcData) << "slot_SetMouseColor";
         return manager.SetMouseColorList(isWheelLightChange, colorList, m_bank);
     }))
         emit sig_SettingWritten(QStringLiteral("light"));
@@ -430,7 +430,7 @@ void DCDataHandle::slot_ChangeButtonToKey(int button, uint vkCode, int modifyKey
         }))
         emit sig_SettingWritten(QStringLiteral("buttons"));
     else if (m_manager)
-        qDebug() << "slot_ChangeButtonToKey failed";
+        qCDebug(lcData) << "slot_ChangeButtonToKey failed";
 }
 
 void DCDataHandle::slot_ChangeButtonToMacro(int macroType, int button, uint)
@@ -446,7 +446,7 @@ void DCDataHandle::slot_WriteSingleMacro(int button, QString path)
     const bool ok = managerRequest(OnFailure::Warn,
                                    [&](USBDriverManger &manager) { return manager.WriteSingleMacro(button, path); });
     if (m_manager)
-        qDebug() << (ok ? "slot_WriteSingleMacro True" : "slot_WriteSingleMacro False");
+        qCDebug(lcData) << (ok ? "slot_WriteSingleMacro True" : "slot_WriteSingleMacro False");
     if (ok)
         emit sig_SettingWritten(QStringLiteral("buttons"));
 }
@@ -477,13 +477,13 @@ bool DCDataHandle::loadConfiguration(int number, bool profileOnly)
     if (!m_manager)
         return false;
     if (number < 1 || number > kConfigCount) {
-        qWarning() << "loadConfiguration: no configuration" << number;
+        qCWarning(lcData) << "loadConfiguration: no configuration" << number;
         return false;
     }
     emit sig_ShowLoadingDialog();
     m_configNumber = number;
     m_configKnown = true;
-    qDebug() << (profileOnly ? "slot_LoadOnlyLocalMouseConfigFileAndWriteIntoMouse m_configNumber"
+    qCDebug(lcData) << (profileOnly ? "slot_LoadOnlyLocalMouseConfigFileAndWriteIntoMouse m_configNumber"
                              : "slot_LoadLocalConfigFileAndWriteIntoMouse m_configNumber")
              << m_configNumber;
     LoadGearJson(number);
@@ -533,7 +533,7 @@ ConfigPackage::Outcome DCDataHandle::exportConfiguration(int number, const QStri
         outcome = parse(bytes, mouseType, &contents);
     if (outcome.ok() && !SafeFile::writeAtomically(path, bytes))
         outcome = Outcome{Problem::WriteFailed, path};
-    qDebug() << "exportConfiguration" << number << path << int(outcome.problem) << outcome.detail;
+    qCDebug(lcData) << "exportConfiguration" << number << path << int(outcome.problem) << outcome.detail;
     outcome.exporting = true;
     return outcome;
 }
@@ -548,7 +548,7 @@ ConfigPackage::Outcome DCDataHandle::importConfiguration(int number, const QStri
         return Outcome{Problem::BadValue, QString::number(number)};
     Contents contents;
     Outcome outcome = readFile(path, mouseType, &contents);
-    qDebug() << "importConfiguration" << number << path << int(outcome.problem) << outcome.detail;
+    qCDebug(lcData) << "importConfiguration" << number << path << int(outcome.problem) << outcome.detail;
     if (!outcome.ok())
         return outcome;
     const Saved before = save(mouseType, number);
@@ -585,7 +585,7 @@ void DCDataHandle::slot_SaveProfileToConfig1()
     // The user keeps what the mouse holds as configuration 1: from now on
     // its changes are saved there, and its CPI values become that file's.
     managerRequest(OnFailure::Ignore, [](USBDriverManger &manager) {
-        qDebug() << "slot_SaveProfileToConfig1";
+        qCDebug(lcData) << "slot_SaveProfileToConfig1";
         manager.SetCurrentConfigNumber(1);
         manager.SaveConfigFileByConfigureNumber(1);
         manager.SaveProfileToConfig1();
@@ -606,7 +606,7 @@ void DCDataHandle::slot_GetBatteryPower()
         return;
     DWORD value = 0;
     if (!m_manager->GetBatteryPower(&value)) {
-        qDebug() << QString::fromUtf8("读取电量失败");
+        qCDebug(lcData) << QString::fromUtf8("读取电量失败");
         emit sig_BatteryPower(BatteryFilter::kNoReading);
         m_batteryFilter.reopenAgreement();
         return;
@@ -641,7 +641,7 @@ void DCDataHandle::slot_ResetConfigToOriginal()
         m_manager->SaveConfigFileByConfigureNumber(n);
         resetGearFile(mouseType, n);
         const QString picture = picturePath(mouseType, n);
-        qDebug() << "slot_ResetConfigToOriginal" << picture;
+        qCDebug(lcData) << "slot_ResetConfigToOriginal" << picture;
         QFile::remove(picture);
     }
     if (Products::clearsPictureOnReset(mouseType)) {
@@ -704,7 +704,7 @@ void DCDataHandle::disconnectSignal()
 void DCDataHandle::destroyUselessThings()
 {
     emit sig_RemoveReloadWidget();
-    qDebug() << "DCDataHandle::destroyUselessThings()";
+    qCDebug(lcData) << "DCDataHandle::destroyUselessThings()";
     if (m_isUpdating || !m_manager)
         return;
     disconnectSignal();
@@ -713,15 +713,15 @@ void DCDataHandle::destroyUselessThings()
     m_receiverDriver.reset();
     m_manager.reset();
     m_pid = 0;
-    qDebug() << "DCDataHandle::destroyUselessThings() End";
+    qCDebug(lcData) << "DCDataHandle::destroyUselessThings() End";
 }
 
 void DCDataHandle::slot_UpdateFirmwareKorvan(QString path, QString mouseType)
 {
     m_isUpdating = true;
-    qDebug() << "slot_UpdateFirmwareKorvan" << path << mouseType;
+    qCDebug(lcData) << "slot_UpdateFirmwareKorvan" << path << mouseType;
     ++m_updateTimes;
-    qDebug() << "UpdateTimes" << m_updateTimes;
+    qCDebug(lcData) << "UpdateTimes" << m_updateTimes;
     if (m_updateTimes >= kMaxUpdateRequests) {
         emit sig_ShowWarningDialog(WarningTooManyUpdates);
         return;
@@ -739,7 +739,7 @@ void DCDataHandle::slot_UpdateFirmwareKorvan(QString path, QString mouseType)
 
 void DCDataHandle::StartFirmwareUpdate(const QString &path, const QString &mouseType)
 {
-    qDebug() << "FirmwareUpdate" << path;
+    qCDebug(lcData) << "FirmwareUpdate" << path;
     emit sig_ShowWarningDialog(WarningUpdateStarting);
     m_fwUpdate.reset();
 
@@ -750,7 +750,7 @@ void DCDataHandle::StartFirmwareUpdate(const QString &path, const QString &mouse
     const QString bootPath = firstFamily ? Products::pathFilter(Products::kFirstFamilyBootPid) : QString();
     std::unique_ptr<FirmwareTransfer> transfer = m_transferMaker ? m_transferMaker() : nullptr;
     if (!transfer) {
-        qWarning() << "FirmwareUpdate: no firmware transfer available";
+        qCWarning(lcData) << "FirmwareUpdate: no firmware transfer available";
         OnFirmwareUpdateResult(false);
         return;
     }
@@ -765,7 +765,7 @@ void DCDataHandle::StartFirmwareUpdate(const QString &path, const QString &mouse
         if (int(percent) == *shown)
             return;
         *shown = int(percent);
-        qDebug() << "updateFirmwareKestrel percent" << percent;
+        qCDebug(lcData) << "updateFirmwareKestrel percent" << percent;
         emit sig_ProcessVaule(int(percent));
     });
     const QPointer<FirmwareTransfer> from(running);
@@ -789,17 +789,17 @@ void DCDataHandle::onFirmwareTransferResult(const FirmwareTransfer *from, bool o
 
 void DCDataHandle::OnFirmwareUpdateResult(bool ok)
 {
-    qDebug() << "FirmWareUpdateResult" << ok;
+    qCDebug(lcData) << "FirmWareUpdateResult" << ok;
     DeviceClock::sleep(500);
     emit sig_closeUpdatingWidget();
     const QString name = Products::modelName(m_mouseType);
     if (ok) {
-        qDebug() << "firmWareUpdateResult TRUE";
+        qCDebug(lcData) << "firmWareUpdateResult TRUE";
         emit sig_ShowWarningDialog(WarningUpdateSucceeded);
         emit sig_CloseUpdateMouseDialog();
         sendEvent(QStringLiteral("FirmwareUpdateSucceeded"), name);
     } else {
-        qDebug() << "firmWareUpdateResult FALSE";
+        qCDebug(lcData) << "firmWareUpdateResult FALSE";
         emit sig_ShowWarningDialog(WarningUpdateFailed);
         sendEvent(QStringLiteral("FirmwareUpdateFailed"), name);
     }
@@ -830,16 +830,16 @@ void DCDataHandle::slot_startCode()
     leavePairing(); // a pairing still open from before ends first
     if (SendCommandDongle(ReceiverChannel::EnterPairing)) {
         m_pairing = true;
-        qDebug() << QString::fromUtf8("对码命令A0发送成功");
+        qCDebug(lcData) << QString::fromUtf8("对码命令A0发送成功");
         // The receiver listens for a mouse on an address of our choosing.
         std::srand(unsigned(QTime(0, 0).secsTo(QTime::currentTime())));
         // Receivers have only ever seen addresses in the classic C range 0..32767.
         const int addr = std::rand() & 0x7FFF;
-        qDebug().noquote() << "addr:" << QString::number(addr, 16);
+        qCDebug(lcData).noquote() << "addr:" << QString::number(addr, 16);
         started = SendCommandDongle(ReceiverChannel::ListenOn, quint32(addr));
     }
     if (started) {
-        qDebug() << QString::fromUtf8("开始对码");
+        qCDebug(lcData) << QString::fromUtf8("开始对码");
         emit sig_startTimer(kPairingPollMs);
         emit sig_startCode(true);
     } else {
@@ -854,7 +854,7 @@ void DCDataHandle::leavePairing()
         return;
     m_pairing = false;
     if (m_receiverDriver && SendCommandDongle(ReceiverChannel::LeavePairing))
-        qDebug() << "leavePairing: the receiver stopped listening";
+        qCDebug(lcData) << "leavePairing: the receiver stopped listening";
     else
         qCWarning(lcData) << "leavePairing: the receiver did not confirm it stopped listening";
 }
@@ -875,7 +875,7 @@ void DCDataHandle::slot_stopCode()
 {
     emit sig_stopTimer();
     leavePairing();
-    qDebug() << QString::fromUtf8("停止对码");
+    qCDebug(lcData) << QString::fromUtf8("停止对码");
 }
 
 void DCDataHandle::slot_codetimerout()
@@ -887,7 +887,7 @@ void DCDataHandle::slot_codetimerout()
     if (m_codeTicks >= kPairingMaxTicks) {
         emit sig_stopTimer();
         leavePairing();
-        qDebug() << QString::fromUtf8("对码失败");
+        qCDebug(lcData) << QString::fromUtf8("对码失败");
         sendEvent(QStringLiteral("PairingFailed"), name);
         emit sig_finishCode(false);
         return;
@@ -896,13 +896,13 @@ void DCDataHandle::slot_codetimerout()
     if (!readWorkModel(&mode)) {
         emit sig_stopTimer();
         leavePairing();
-        qDebug() << QString::fromUtf8("对码失败");
+        qCDebug(lcData) << QString::fromUtf8("对码失败");
         sendEvent(QStringLiteral("PairingFailed"), name);
         emit sig_finishCode(false);
     } else if (mode == 0) {
         emit sig_stopTimer();
         m_pairing = false; // the receiver left pairing by itself
-        qDebug() << QString::fromUtf8("对码完成");
+        qCDebug(lcData) << QString::fromUtf8("对码完成");
         sendEvent(QStringLiteral("PairingSucceeded"), name);
         emit sig_finishCode(true);
     }
@@ -922,13 +922,13 @@ void DCDataHandle::GetProfileFromMouse()
         return;
     const int mouseType = m_mouseType;
     emit sig_ShowLoadingDialog();
-    qDebug() << "GetProfileFromMouse";
+    qCDebug(lcData) << "GetProfileFromMouse";
     if (m_manager->GetProfileData()) {
         DWORD version = 0;
         m_manager->GetFwVersion(&version);
         emit sig_VersionNumber(int(version));
         m_fwVersion = int(version);
-        qDebug() << "GetProfileFromMouse GetFwVersion" << version;
+        qCDebug(lcData) << "GetProfileFromMouse GetFwVersion" << version;
         m_manager->TurnOldTxtFileToNewJsonFile();
         int number = 0;
         if (m_manager->CompareMouseAndLocalFileData(&number)) {
@@ -946,7 +946,7 @@ void DCDataHandle::GetProfileFromMouse()
     } else {
         warningReadOrWriteError();
         emit sig_VersionNumber(Products::fallbackFirmware(mouseType));
-        qDebug() << "slot_GetProfileFromMouse failed";
+        qCDebug(lcData) << "slot_GetProfileFromMouse failed";
     }
     m_batteryFilter.restart();
     sendEvent(QStringLiteral("GetProfileFromMouse"), Products::modelName(mouseType));
@@ -974,7 +974,7 @@ void DCDataHandle::resyncAfterRefusedWrite()
     // A mouse that is gone has nothing to read; the presence scan ends it.
     if (!m_manager || m_manager->IsDeviceLost())
         return;
-    qDebug() << "resyncAfterRefusedWrite";
+    qCDebug(lcData) << "resyncAfterRefusedWrite";
     if (!m_manager->GetProfileData())
         return;
     // A damaged answer can hide a write the mouse took: what it holds now
@@ -1030,9 +1030,9 @@ bool DCDataHandle::CheckReceiverPairing(USHORT pid)
 
     // Paired with another model: put the receiver back into its pairing state.
     if (SendCommandDongle(ReceiverChannel::EnterPairing))
-        qDebug() << "CheckReceiverPairing EnterPairing sent";
+        qCDebug(lcData) << "CheckReceiverPairing EnterPairing sent";
     if (SendCommandDongle(ReceiverChannel::LeavePairing))
-        qDebug() << "CheckReceiverPairing LeavePairing sent";
+        qCDebug(lcData) << "CheckReceiverPairing LeavePairing sent";
     emit sig_ShowWarningDialog(WarningReceiverPairedElsewhere);
     sendEvent(QStringLiteral("ReceiverPairedElsewhere"), Products::modelName(product->mouseType));
     return false;
@@ -1063,7 +1063,7 @@ void DCDataHandle::SetGearLevelsEnabled(const QList<DWORD> &list)
     const int mouseType = m_mouseType;
     QJsonObject levels = gear();
     for (int i = 0; i < list.size(); ++i) {
-        qDebug() << "setGearHanlePositionEnable level value" << i << list.at(i);
+        qCDebug(lcData) << "setGearHanlePositionEnable level value" << i << list.at(i);
         m_gearHandle->SetGearEnable(mouseType, m_configNumber, levels, i, list.at(i) != 0);
     }
     setGear(levels);

@@ -3,6 +3,7 @@
 #include "model/ProductTable.h"
 #include "platform/hid/HidBackend.h"
 #include "platform/hid/HotplugWatch.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <QSet>
@@ -76,7 +77,7 @@ CheckDevice::~CheckDevice() = default;
 
 void CheckDevice::startTheTimer()
 {
-    qDebug() << "startTheTimer";
+    qCDebug(lcDevice) << "startTheTimer";
     // A second start would leave the first timer running where stopTheTimer cannot reach it.
     if (timerId != 0)
         killTimer(timerId);
@@ -94,7 +95,7 @@ void CheckDevice::setPollInterval(int ms)
 
 void CheckDevice::stopTheTimer()
 {
-    qDebug() << "stopTheTimer";
+    qCDebug(lcDevice) << "stopTheTimer";
     if (timerId != 0)
         killTimer(timerId);
     timerId = 0;
@@ -153,7 +154,7 @@ void CheckDevice::scan()
             if (info.productId == Products::kFirstFamilyBootPid && !bootAnnounced.contains(info.path)) {
                 bootAnnounced.insert(info.path);
                 const QString text = productStringAsRead(info.productString);
-                qDebug() << "turnDescriptorToMouseType" << text;
+                qCDebug(lcDevice) << "turnDescriptorToMouseType" << text;
                 emit sigBlootDescriptor(Products::typeOfBootProduct(text));
             }
         } else if (info.vendorId == Products::kOtherFamilyBootVid && info.productId == Products::kOtherFamilyBootPid) {

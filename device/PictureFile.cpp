@@ -1,6 +1,7 @@
 #include "device/PictureFile.h"
 
 #include "store/SafeFile.h"
+#include "platform/Log.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -24,7 +25,7 @@ bool read(const QString &path, const QSize &maxSize, QImage *image)
     // The header gives the size: refuse a large picture before it is decoded.
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > maxSize.width() || size.height() > maxSize.height()) {
-        qWarning() << "picture refused:" << path << size;
+        qCWarning(lcDevice) << "picture refused:" << path << size;
         return false;
     }
     QImage decoded;

@@ -6,6 +6,7 @@
 #include "emulator/kestrel/EmulatedKestrelUpdate.h"
 #include "platform/hid/CombinedBackend.h"
 #include "platform/hid/SystemBackend.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -145,7 +146,7 @@ bool install(const QStringList &arguments, QString *error)
         plugWithUpdates(models.at(i), made.at(i));
     static CombinedBackend both({Hid::systemBackend(), &emulatedBus()});
     Hid::setBackend(&both);
-    qInfo().noquote() << "emulating" << models.join(QLatin1String(", "));
+    qCInfo(lcEmulator).noquote() << "emulating" << models.join(QLatin1String(", "));
     return true;
 }
 

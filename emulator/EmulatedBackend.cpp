@@ -2,6 +2,7 @@
 
 #include "platform/hid/HotplugWatch.h"
 #include "platform/hid/ReportDescriptor.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -79,7 +80,7 @@ int EmulatedBackend::plug(std::shared_ptr<EmulatedDevice> device)
     if (device) {
         QString error;
         if (!Hid::parseReportDescriptor(device->reportDescriptor(), &slot.collections, &error))
-            qWarning().noquote() << "emulated device" << hex4(device->vendorId()) << hex4(device->productId())
+            qCWarning(lcEmulator).noquote() << "emulated device" << hex4(device->vendorId()) << hex4(device->productId())
                                  << "has an unusable report descriptor:" << error;
     }
     int id = 0;

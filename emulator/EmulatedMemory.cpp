@@ -2,6 +2,7 @@
 
 #include "emulator/kestrel/EmulatedKestrelMouse.h"
 #include "emulator/osprey/EmulatedOspreyMouse.h"
+#include "platform/Log.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -121,7 +122,7 @@ void restore(const QString &name, const EmulatedDevices &devices)
     if (!QFileInfo(file).isFile())
         return;
     if (file.size() > kLargestFile || !file.open(QIODevice::ReadOnly) || !applyState(file.readAll(), devices))
-        qWarning().noquote() << "emulated" << name << ": its kept memory" << file.fileName()
+        qCWarning(lcEmulator).noquote() << "emulated" << name << ": its kept memory" << file.fileName()
                              << "is damaged; it starts factory-fresh";
 }
 

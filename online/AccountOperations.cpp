@@ -1,6 +1,7 @@
 #include "online/AccountOperations.h"
 
 #include "online/ConfigArchive.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <QDir>
@@ -171,7 +172,7 @@ void UploadFile::releaseArchive()
 
 void UploadFile::KvUploadFile(const QString &path, bool isMacro)
 {
-    qDebug() << "path" << path;
+    qCDebug(lcOnline) << "path" << path;
     if (!isServiceAvailable()) {
         reportLater([this] { emit sigUploadFileRet(kNoCode, unavailableText(), QString()); });
         return;
@@ -182,7 +183,7 @@ void UploadFile::KvUploadFile(const QString &path, bool isMacro)
     const QString zipPath = m_archiveFolder->path()
                             + (isMacro ? QStringLiteral("/MacroFiles.zip") : QStringLiteral("/LocalFile.zip"));
     if (!m_archiveFolder->isValid() || !ConfigArchive::compressFolder(path, zipPath)) {
-        qDebug() << "compressDir file failed";
+        qCDebug(lcOnline) << "compressDir file failed";
         releaseArchive();
         // Said at once, rather than leaving the caller to wait for an answer that cannot come.
         reportLater([this] { emit sigUploadFileRet(kNoCode, tr("compressDir file failed"), QString()); });
@@ -190,7 +191,7 @@ void UploadFile::KvUploadFile(const QString &path, bool isMacro)
     }
     m_archive = std::make_unique<QFile>(zipPath);
     if (!m_archive->open(QIODevice::ReadOnly)) {
-        qDebug() << "compressDir file failed";
+        qCDebug(lcOnline) << "compressDir file failed";
         releaseArchive();
         reportLater([this] { emit sigUploadFileRet(kNoCode, tr("compressDir file failed"), QString()); });
         return;
@@ -202,12 +203,12 @@ void UploadFile::KvUploadFile(const QString &path, bool isMacro)
 
 void UploadFile::OnUploadProgress(qint64 bytesSent, qint64 bytesTotal)
 {
-    qDebug() << "OnUploadProgress" << bytesSent << bytesTotal;
+    qCDebug(lcOnline) << "OnUploadProgress" << bytesSent << bytesTotal;
 }
 
 void UploadFile::upLoadError(QNetworkReply::NetworkError error)
 {
-    qDebug() << "upLoadError" << int(error);
+    qCDebug(lcOnline) << "upLoadError" << int(error);
 }
 
 void UploadFile::slots_onSigFinished(QNetworkReply *reply)

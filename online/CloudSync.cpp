@@ -5,6 +5,7 @@
 #include "online/ServiceAddress.h"
 #include "store/JsonHandle.h"
 #include "store/TextTable.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -88,7 +89,7 @@ CloudSync::Result CloudSync::uploadFolder(const QString &folder, bool isMacro, i
     });
     upload.KvUploadFile(folder, isMacro);
     if (!waitFlag(flag, m_replyWaitMs)) {
-        qDebug() << "checkUploadState waitFlagTimeOut";
+        qCDebug(lcOnline) << "checkUploadState waitFlagTimeOut";
         return failed(Outcome::TimedOut, TextTable::text(TextTable::TextCloudTimedOut));
     }
     if (code != 0)
@@ -104,7 +105,7 @@ CloudSync::Result CloudSync::uploadFolder(const QString &folder, bool isMacro, i
     save.KvSaveConfigInfoJson(serverPath, QString::number(mouseType),
                               isMacro ? QStringLiteral("MacroConfig") : QStringLiteral("LocalConfig"));
     if (!waitFlag(flag, m_replyWaitMs)) {
-        qDebug() << "checkUploadState waitFlagTimeOut";
+        qCDebug(lcOnline) << "checkUploadState waitFlagTimeOut";
         return failed(Outcome::TimedOut, TextTable::text(TextTable::TextCloudTimedOut));
     }
     if (code != 0)
@@ -143,11 +144,11 @@ CloudSync::Result CloudSync::downloadFolder(const QString &configType, const QSt
             });
     ask.KvDownLoadFilePathJson(configType);
     if (!waitFlag(flag, m_replyWaitMs)) {
-        qDebug() << "sig_GetDownLoadFilePath waitFlagTimeOut";
+        qCDebug(lcOnline) << "sig_GetDownLoadFilePath waitFlagTimeOut";
         return failed(Outcome::TimedOut, TextTable::text(TextTable::TextCloudTimedOut));
     }
     if (code == KVAccountManage::kLoginExpiredCode)
-        qDebug() << "slot_getDownLoadFilePathResult Login Failed";
+        qCDebug(lcOnline) << "slot_getDownLoadFilePathResult Login Failed";
     if (code != 0)
         return fromCode(code, message);
     if (filePath.isEmpty())
@@ -160,7 +161,7 @@ CloudSync::Result CloudSync::downloadFolder(const QString &configType, const QSt
     connect(&downloader, &FileDownloader::downloaded, &downloader, [&flag] { flag = 1; });
     downloader.startDownlod(url);
     if (!waitFlag(flag, m_fileWaitMs)) {
-        qDebug() << "FileDownloader waitFlagTimeOut";
+        qCDebug(lcOnline) << "FileDownloader waitFlagTimeOut";
         return failed(Outcome::TimedOut, TextTable::text(TextTable::TextCloudTimedOut));
     }
     if (!downloader.isComplete())
@@ -168,7 +169,7 @@ CloudSync::Result CloudSync::downloadFolder(const QString &configType, const QSt
 
     QTemporaryDir scratch;
     const QString zipPath = scratch.path() + QLatin1Char('/') + archiveName;
-    qDebug() << "saveFile" << archiveName;
+    qCDebug(lcOnline) << "saveFile" << archiveName;
     QFile zip(zipPath);
     if (!scratch.isValid() || !zip.open(QIODevice::WriteOnly) || zip.write(downloader.downloadedData()) < 0
         || !zip.flush()) {
@@ -176,14 +177,14 @@ CloudSync::Result CloudSync::downloadFolder(const QString &configType, const QSt
     }
     zip.close();
 
-    qDebug() << "discondenseDownLoadFile";
+    qCDebug(lcOnline) << "discondenseDownLoadFile";
     const ConfigArchive::Result extracted = ConfigArchive::extractSafely(zipPath, folder, m_limits);
     if (extracted == ConfigArchive::Result::Ok)
-        qDebug() << "Succed to discondenseFile " << archiveName;
+        qCDebug(lcOnline) << "Succed to discondenseFile " << archiveName;
     else
-        qDebug() << "Failed to discondenseFile " << archiveName << ConfigArchive::resultName(extracted);
+        qCDebug(lcOnline) << "Failed to discondenseFile " << archiveName << ConfigArchive::resultName(extracted);
     if (!QFile::remove(zipPath))
-        qDebug() << "discondenseDownLoadFile Remove File Failed";
+        qCDebug(lcOnline) << "discondenseDownLoadFile Remove File Failed";
 
     switch (extracted) {
     case ConfigArchive::Result::Ok:

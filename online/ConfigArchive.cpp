@@ -74,7 +74,7 @@ bool swapIn(const QString &staging, const QString &target)
     }
     if (!QDir().rename(staging, target)) {
         if (!old.isEmpty() && !QDir().rename(old, target))
-            qWarning() << "cannot put back" << target << "from" << old;
+            qCWarning(lcOnline) << "cannot put back" << target << "from" << old;
         return false;
     }
     if (!old.isEmpty())
@@ -132,7 +132,7 @@ Result extractSafely(const QString &zipPath, const QString &targetFolder, const 
     for (const QuaZipFileInfo64 &info : entries) {
         const QString reason = unsafeReason(info.name);
         if (!reason.isEmpty()) {
-            qWarning() << "archive entry refused:" << reason << info.name;
+            qCWarning(lcOnline) << "archive entry refused:" << reason << info.name;
             return Result::UnsafeEntry;
         }
         // Two entries for one path: which one is meant cannot be told, so
@@ -145,7 +145,7 @@ Result extractSafely(const QString &zipPath, const QString &targetFolder, const 
         }
         (folder ? folders : files).insert(path);
         if (isLink(info)) {
-            qWarning() << "archive entry refused: link" << info.name;
+            qCWarning(lcOnline) << "archive entry refused: link" << info.name;
             return Result::UnsafeEntry;
         }
         if (info.uncompressedSize > quint64(limits.maxTotalBytes))

@@ -1,6 +1,7 @@
 #include "online/FileDownloader.h"
 
 #include "online/TransferThread.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -30,7 +31,7 @@ void FileDownloader::startDownlod(const QUrl &url)
     m_complete = false;
     // Settings are only taken over https, where they cannot be changed on the way.
     if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
-        qWarning() << "startDownlod refused: not https";
+        qCWarning(lcOnline) << "startDownlod refused: not https";
         QTimer::singleShot(0, this, &FileDownloader::downloaded);
         return;
     }
@@ -42,7 +43,7 @@ void FileDownloader::startDownlod(const QUrl &url)
         QNetworkReply *reply = m_networkManager->get(request);
         const auto tooLarge = [reply](qint64 received, qint64 total) {
             if ((received > kMaxBytes || total > kMaxBytes) && reply->isRunning()) {
-                qWarning() << "startDownlod: too large" << received << total;
+                qCWarning(lcOnline) << "startDownlod: too large" << received << total;
                 reply->abort();
             }
         };
@@ -59,7 +60,7 @@ void FileDownloader::fileDownloaded(QNetworkReply *reply)
     m_complete = reply->error() == QNetworkReply::NoError && m_data.size() <= kMaxBytes
                  && (!announced.isValid() || announced.toLongLong() == m_data.size());
     if (!m_complete)
-        qWarning() << "fileDownloaded incomplete" << int(reply->error()) << m_data.size();
+        qCWarning(lcOnline) << "fileDownloaded incomplete" << int(reply->error()) << m_data.size();
     // On the transfer thread, where it lives, once read here.
     reply->deleteLater();
     emit downloaded();

@@ -192,7 +192,7 @@ QNetworkReply *KVAccountManage::postArchive(QIODevice *archive, bool isMacro)
 KVAccountManage::Reply KVAccountManage::decode(QNetworkReply *reply, const QString &networkError)
 {
     Reply result;
-    qDebug() << "slots_onSigFinished " << int(reply->error());
+    qCDebug(lcOnline) << "slots_onSigFinished " << int(reply->error());
     if (reply->error() != QNetworkReply::NoError) {
         result.msg = networkError;
         return result;

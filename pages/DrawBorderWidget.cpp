@@ -3,6 +3,7 @@
 #include "store/TextTable.h"
 
 #include "store/SafeFile.h"
+#include "platform/Log.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -196,7 +197,7 @@ bool DrawBorderWidget::setBackgroundPicture(const QString &path)
     QByteArray bytes;
     bool tooLarge = false;
     if (!SafeFile::readAll(path, &bytes, &tooLarge, kMaxPictureFileBytes)) {
-        qWarning() << "background picture refused:" << path << (tooLarge ? "too large" : "not readable");
+        qCWarning(lcPages) << "background picture refused:" << path << (tooLarge ? "too large" : "not readable");
         return false;
     }
     QBuffer buffer(&bytes);
@@ -204,12 +205,12 @@ bool DrawBorderWidget::setBackgroundPicture(const QString &path)
     QImageReader reader(&buffer);
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)) {
-        qWarning() << "background picture refused:" << path << size;
+        qCWarning(lcPages) << "background picture refused:" << path << size;
         return false;
     }
     QImage decoded;
     if (!reader.read(&decoded) || decoded.isNull()) {
-        qWarning() << "background picture refused:" << path << reader.errorString();
+        qCWarning(lcPages) << "background picture refused:" << path << reader.errorString();
         return false;
     }
     m_background = decoded;

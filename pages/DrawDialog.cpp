@@ -7,6 +7,7 @@
 #include "store/JsonHandle.h"
 #include "store/SafeFile.h"
 #include "store/TextTable.h"
+#include "platform/Log.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -252,7 +253,7 @@ void DrawDialog::slot_loadImage()
 {
     const QString path = JsonHandle::currentPicturePath(m_mouseType, m_configNumber.toInt());
     if (QFileInfo::exists(path) && !m_canvas->setBackgroundPicture(path))
-        qWarning() << "slot_loadImage: the saved picture did not load" << path;
+        qCWarning(lcPages) << "slot_loadImage: the saved picture did not load" << path;
 }
 
 bool DrawDialog::loadBackgroundPicture(const QString &path)
@@ -375,11 +376,11 @@ void DrawDialog::on_DrawOkButton_clicked()
     buffer.open(QIODevice::WriteOnly);
     // A picture that is not on disk whole is never sent: the mouse would get an old one, or none.
     if (!picture.save(&buffer, "BMP") || !SafeFile::writeAtomically(path, bytes)) {
-        qWarning() << "save widget screen failed" << path;
+        qCWarning(lcPages) << "save widget screen failed" << path;
         showMessage(TextTable::textWith(TextTable::TextDrawPictureNotSaved, path));
         return;
     }
-    qDebug() << "save widget screen succed" << path;
+    qCDebug(lcPages) << "save widget screen succed" << path;
     emit sig_SetImageOnMouse(m_configNumber);
     close();
 }

@@ -3,6 +3,7 @@
 #include "pages/TabOrder.h"
 #include "platform/KeyCodes.h"
 #include "store/TextTable.h"
+#include "platform/Log.h"
 
 #include <QCheckBox>
 #include <QAbstractItemView>
@@ -506,7 +507,7 @@ void MacroEditWidget::calculateMacroNodeLength(int time)
 {
     m_macroLength += JsonHandle::calculateMacroNodeLength(time);
     if (m_macroLength >= JsonHandle::MacroLengthLimit)
-        qInfo().noquote() << QStringLiteral("MacroNodeIsTooLong ") << m_macroLength;
+        qCInfo(lcPages).noquote() << QStringLiteral("MacroNodeIsTooLong ") << m_macroLength;
 }
 
 int MacroEditWidget::calculateMacroListLength(QList<MacroNode> nodeList)
@@ -780,7 +781,7 @@ void MacroEditWidget::on_EditEventButton_clicked()
 {
     QListWidgetItem *item = m_eventList->currentItem();
     if (m_isRecording || !item) {
-        qInfo() << "no event row selected";
+        qCInfo(lcPages) << "no event row selected";
         return;
     }
     openEditArea(true);
@@ -810,7 +811,7 @@ void MacroEditWidget::on_ReduceEventButton_clicked()
 {
     const int row = m_eventList->currentRow();
     if (m_isRecording || row < 0) {
-        qInfo() << "no event row selected";
+        qCInfo(lcPages) << "no event row selected";
         return;
     }
     delete m_eventList->takeItem(row);

@@ -11,6 +11,11 @@ Q_LOGGING_CATEGORY(lcOsprey, "harrier.device.osprey")
 Q_LOGGING_CATEGORY(lcStore, "harrier.store")
 Q_LOGGING_CATEGORY(lcOnline, "harrier.online")
 Q_LOGGING_CATEGORY(lcPlatform, "harrier.platform")
+Q_LOGGING_CATEGORY(lcPages, "harrier.pages")
+Q_LOGGING_CATEGORY(lcAnalytics, "harrier.analytics")
+Q_LOGGING_CATEGORY(lcCli, "harrier.cli")
+Q_LOGGING_CATEGORY(lcEmulator, "harrier.emulator")
+Q_LOGGING_CATEGORY(lcModel, "harrier.model")
 Q_LOGGING_CATEGORY(lcRaw, "harrier.raw", QtWarningMsg)
 
 namespace Log {

@@ -1,6 +1,7 @@
 #include "platform/PointerSettings.h"
 
 #include "platform/AppPaths.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -33,7 +34,7 @@ public:
         settings.setValue(QLatin1String(kSpeedKey), speed);
         settings.sync();
         if (settings.status() != QSettings::NoError) {
-            qWarning() << "PointerSettings cannot keep the pointer speed in" << m_path;
+            qCWarning(lcPlatform) << "PointerSettings cannot keep the pointer speed in" << m_path;
             return false;
         }
         return true;

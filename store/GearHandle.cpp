@@ -2,6 +2,7 @@
 
 #include "store/JsonHandle.h"
 #include "store/SafeFile.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -62,7 +63,7 @@ QJsonObject GearHandle::BuildDefaultGear(int mouseType)
     for (int i = 0; i < GearCount; ++i)
         levels.append(QJsonObject{{kGearPosition, i + 1}, {kGearCurrentValue, 0}, {kGearEnable, true}});
     const QJsonObject gear{{kGearVariable, variableGear(mouseType)}, {kGearData, levels}};
-    qDebug() << "++++++++++----------" << gear;
+    qCDebug(lcStore) << "++++++++++----------" << gear;
     return gear;
 }
 

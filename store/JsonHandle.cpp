@@ -95,14 +95,14 @@ QString JsonHandle::currentConfigJsonFilePath(int mouseType, int configNumber)
     const QString folder = configNumber == 0 ? modelBase(mouseType) + "/OriginalFile"
                                              : modelBase(mouseType) + "/AFile/ConfigJsonFile";
     const QString path = madeFolder(folder) + "/Config" + QString::number(configNumber) + ".json";
-    qDebug() << "currentConfigJsonFilePath" << path;
+    qCDebug(lcStore) << "currentConfigJsonFilePath" << path;
     return path;
 }
 
 QString JsonHandle::currentConfigMouseLocalFilePath(int mouseType)
 {
     const QString path = madeFolder(modelBase(mouseType) + "/AFile");
-    qDebug() << "currentConfigMouseLocalFilePath " << path;
+    qCDebug(lcStore) << "currentConfigMouseLocalFilePath " << path;
     return path;
 }
 
@@ -124,7 +124,7 @@ QString JsonHandle::currentPicturePath(int mouseType, int configNumber)
     const QString path =
         madeFolder(modelBase(mouseType) + "/AFile/PictureFile/" + QString::number(configNumber))
         + "/drawImage.BMP";
-    qDebug() << "currentPicturePath" << path;
+    qCDebug(lcStore) << "currentPicturePath" << path;
     return path;
 }
 
@@ -133,7 +133,7 @@ QString JsonHandle::currentDefaultPicturePath(int mouseType)
     const QString path =
         madeFolder(configFilesRoot() + "/RecoverFile/PictureFile/" + modelFolderName(mouseType))
         + "/drawImage.BMP";
-    qDebug() << "currentDefaultPicturePath" << path;
+    qCDebug(lcStore) << "currentDefaultPicturePath" << path;
     return path;
 }
 
@@ -165,7 +165,7 @@ QByteArray JsonHandle::readRecord(const QJsonObject &bytes, int size, const char
         quint8 b = 0;
         // A missing member reads 0; so does anything that is not a byte.
         if (!value.isUndefined() && !toByte(value, &b))
-            qWarning() << logText << "member" << i << "is not a byte, read as 0";
+            qCWarning(lcStore) << logText << "member" << i << "is not a byte, read as 0";
         record[i] = char(b);
         qCDebug(lcRaw) << logText << i << b;
     }
@@ -295,7 +295,7 @@ QJsonObject JsonHandle::turnMacroDataToJsonObject_Korvan(const QByteArray &macro
     QJsonArray events;
     for (int at = 4; at + 3 <= size; at += 3) {
         const int word = byteAt(macro, at) | byteAt(macro, at + 1) << 8;
-        qDebug() << "turnMacroDataToJsonObject_Korvan delay" << (word >> 1) << "state" << (word & 1)
+        qCDebug(lcStore) << "turnMacroDataToJsonObject_Korvan delay" << (word >> 1) << "state" << (word & 1)
                  << "key" << byteAt(macro, at + 2);
         events.append(int(byteAt(macro, at)));
         events.append(int(byteAt(macro, at + 1)));
@@ -313,7 +313,7 @@ QJsonObject JsonHandle::turnMacroDataToJsonObject_Tern(const MacroRecord &macro)
     QJsonArray events;
     const int count = std::min(macro.items.size(), TernMacroMaxItems);
     if (count < macro.items.size())
-        qWarning() << "turnMacroDataToJsonObject_Tern: steps past" << TernMacroMaxItems << "dropped";
+        qCWarning(lcStore) << "turnMacroDataToJsonObject_Tern: steps past" << TernMacroMaxItems << "dropped";
     for (int i = 0; i < count; ++i) {
         events.append(macro.items.at(i) & 0xFF);
         events.append(macro.items.at(i) >> 8);
@@ -339,17 +339,17 @@ QByteArray JsonHandle::getMacroData_Korvan(int mouseType, int configNumber, int 
     const int declared = sizeValue.isDouble() ? sizeValue.toInt(-1) : 0;
     if (declared < 4 || (declared - 4) % 3 != 0) {
         if (declared != 0)
-            qWarning() << "getMacroData_Korvan: macro" << macroSlot << "has no valid size" << sizeValue;
+            qCWarning(lcStore) << "getMacroData_Korvan: macro" << macroSlot << "has no valid size" << sizeValue;
         return record;
     }
     const QJsonArray array = macro.value(m_macro).toArray();
     const int events = std::min({(declared - 4) / 3, int(array.size()) / 3, KorvanMacroMaxEvents});
     if (events != (declared - 4) / 3)
-        qWarning() << "getMacroData_Korvan: macro" << macroSlot << "size" << declared
+        qCWarning(lcStore) << "getMacroData_Korvan: macro" << macroSlot << "size" << declared
                    << "cut to" << 4 + 3 * events;
     QByteArray bytes;
     if (!readBytes(array, 3 * events, &bytes)) {
-        qWarning() << "getMacroData_Korvan: macro" << macroSlot << "holds values that are not bytes";
+        qCWarning(lcStore) << "getMacroData_Korvan: macro" << macroSlot << "holds values that are not bytes";
         return record;
     }
     const int size = 4 + 3 * events;
@@ -379,13 +379,13 @@ MacroRecord JsonHandle::getMacroData_Tern(MacroRecord &macro, int mouseType, int
         if (array.size() % 2 == 0) {
             const int steps = std::min(int(array.size()) / 2, TernMacroMaxItems);
             if (steps < array.size() / 2)
-                qWarning() << "getMacroData_Tern: macro" << MacroPosition << "cut to" << steps << "steps";
+                qCWarning(lcStore) << "getMacroData_Tern: macro" << MacroPosition << "cut to" << steps << "steps";
             QByteArray bytes;
             if (readBytes(array, 2 * steps, &bytes)) {
                 for (int i = 0; i < steps; ++i)
                     record.items.append(USHORT(quint8(bytes[2 * i]) | quint8(bytes[2 * i + 1]) << 8));
             } else {
-                qWarning() << "getMacroData_Tern: macro" << MacroPosition << "holds values that are not bytes";
+                qCWarning(lcStore) << "getMacroData_Tern: macro" << MacroPosition << "holds values that are not bytes";
             }
         }
     }
@@ -433,7 +433,7 @@ void JsonHandle::setKey(const QString &path, const QString &key, const QJsonValu
     QJsonObject root;
     switch (SafeFile::readJsonObject(path, &root)) {
     case SafeFile::JsonRead::Unreadable:
-        qDebug() << missingLog;
+        qCDebug(lcStore) << missingLog;
         root = QJsonObject();
         break;
     case SafeFile::JsonRead::NotObject:
@@ -511,7 +511,7 @@ QList<MacroNode> JsonHandle::getMacroNodeList(const QString &path)
         root = QJsonObject();
     const QJsonValue macro = root.value(m_macro);
     if (!macro.isArray()) {
-        qDebug() << "isn't array";
+        qCDebug(lcStore) << "isn't array";
         return nodes;
     }
     const QJsonArray array = macro.toArray();
@@ -542,7 +542,7 @@ QList<MacroNode> JsonHandle::getMacroNodeList(const QString &path)
 
 QJsonArray JsonHandle::TurnMacroNodeListToJsonArray(const QList<MacroNode> &nodeList)
 {
-    qDebug() << "TurnMacroNodeListToJsonArray";
+    qCDebug(lcStore) << "TurnMacroNodeListToJsonArray";
     QJsonArray array;
     for (const MacroNode &node : nodeList) {
         QJsonObject o;

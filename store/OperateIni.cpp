@@ -1,6 +1,7 @@
 #include "store/OperateIni.h"
 
 #include "platform/LocalFiles.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <QDir>
@@ -20,7 +21,7 @@ void makePrivate(const QString &path)
 {
     QFile file(path);
     if (!file.exists() && !file.open(QIODevice::WriteOnly)) {
-        qWarning() << "cannot create" << path << file.errorString();
+        qCWarning(lcStore) << "cannot create" << path << file.errorString();
         return;
     }
     if (file.permissions() != kOwnerOnly)
@@ -35,7 +36,7 @@ bool mayRead(const QString &path)
 {
     if (LocalFiles::isRegularOrMissing(path))
         return true;
-    qWarning() << "not a regular file, ignored:" << path;
+    qCWarning(lcStore) << "not a regular file, ignored:" << path;
     return false;
 }
 
@@ -43,7 +44,7 @@ bool mayWrite(const QString &path)
 {
     QString reason;
     if (!LocalFiles::mayWrite(path, &reason)) {
-        qWarning() << "refused to write" << path << "-" << reason;
+        qCWarning(lcStore) << "refused to write" << path << "-" << reason;
         return false;
     }
     LocalFiles::makePrivatePath(QFileInfo(path).absolutePath());
@@ -56,7 +57,7 @@ bool save(QSettings &settings)
     // A damaged file read earlier leaves FormatError behind, yet the values
     // were written; only an access error means they were not.
     if (settings.status() == QSettings::AccessError) {
-        qWarning() << "cannot save" << settings.fileName();
+        qCWarning(lcStore) << "cannot save" << settings.fileName();
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "store/SafeFile.h"
 
 #include "platform/LocalFiles.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -24,7 +25,7 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, bool ownerOnl
 {
     QString reason;
     if (!LocalFiles::mayWrite(path, &reason)) {
-        qWarning() << "refused to write" << path << "-" << reason;
+        qCWarning(lcStore) << "refused to write" << path << "-" << reason;
         return false;
     }
     LocalFiles::makePrivatePath(QFileInfo(path).absolutePath());
@@ -32,14 +33,14 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, bool ownerOnl
     // Keep the guarantee: never fall back to writing over the old file in place.
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) {
-        qWarning() << "cannot write" << path << file.errorString();
+        qCWarning(lcStore) << "cannot write" << path << file.errorString();
         return false;
     }
     // Narrow the temporary file before the first byte reaches it.
     if (ownerOnly)
         file.setPermissions(kOwnerOnly);
     if (file.write(bytes) != bytes.size()) {
-        qWarning() << "cannot write" << path << file.errorString();
+        qCWarning(lcStore) << "cannot write" << path << file.errorString();
         file.cancelWriting();
         file.commit();
         return false;
@@ -50,7 +51,7 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, bool ownerOnl
         return false;
     }
     if (!file.commit()) {
-        qWarning() << "cannot replace" << path << file.errorString();
+        qCWarning(lcStore) << "cannot replace" << path << file.errorString();
         return false;
     }
     return true;
@@ -61,9 +62,9 @@ bool readAll(const QString &path, QByteArray *bytes, bool *tooLarge, qint64 maxB
     LocalFiles::ReadFailure failure = LocalFiles::ReadFailure::None;
     const bool ok = LocalFiles::readRegularFile(path, maxBytes, bytes, &failure);
     if (failure == LocalFiles::ReadFailure::TooLarge)
-        qWarning() << "file too large, ignored:" << path;
+        qCWarning(lcStore) << "file too large, ignored:" << path;
     else if (failure == LocalFiles::ReadFailure::NotRegular)
-        qWarning() << "not a regular file, ignored:" << path;
+        qCWarning(lcStore) << "not a regular file, ignored:" << path;
     if (tooLarge)
         *tooLarge = failure == LocalFiles::ReadFailure::TooLarge;
     return ok;

@@ -1,6 +1,7 @@
 #include "store/TextTable.h"
 
 #include "store/SafeFile.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -87,7 +88,7 @@ LoadResult loadTextTable(const QString &path, int slot)
     SafeFile::readAll(path, &bytes);
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (document.isNull()) {
-        qDebug() << "NoArray";
+        qCDebug(lcStore) << "NoArray";
         setTable(QJsonArray());
         return NoArray;
     }

@@ -3,6 +3,7 @@
 #include "device/kestrel/USBDriverKestrel.h"
 #include "platform/DeviceClock.h"
 #include "platform/LocalFiles.h"
+#include "platform/Log.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -78,7 +79,7 @@ bool FwUpdate::ReadImageFile(const QString &path, ImageKind kind)
     LocalFiles::ReadFailure failure = LocalFiles::ReadFailure::None;
     if (!LocalFiles::readRegularFile(path, kImageCapacity, &bytes, &failure)) {
         if (failure == LocalFiles::ReadFailure::TooLarge && m_verbose)
-            qWarning("File size is too big");
+            qCWarning(lcDevice, "File size is too big");
         return false;
     }
     // An empty image would erase the application and leave nothing to start.
@@ -97,29 +98,29 @@ void FwUpdate::slotUpdate(QString path)
     // The file is checked before the mouse is touched: a bad file must never
     // leave the mouse waiting in its boot loader.
     if (!ReadImageFile(path, ImageKind::Application)) {
-        qWarning("Get file info fail");
-        qWarning("update fw file failed");
+        qCWarning(lcDevice, "Get file info fail");
+        qCWarning(lcDevice, "update fw file failed");
         emit sigUpdateResult(false);
         return;
     }
     if (!EnterUpdateMode()) {
         CloseHandles();
         emit sigUpdateResult(false);
-        qWarning(" FW no enter updatemode ");
+        qCWarning(lcDevice, " FW no enter updatemode ");
         return;
     }
-    qInfo() << path;
+    qCInfo(lcDevice) << path;
     if (!TransferImage(ImageKind::Application)) {
         CloseHandles();
         emit sigUpdateResult(false);
-        qWarning("update fw file failed");
+        qCWarning(lcDevice, "update fw file failed");
         return;
     }
-    qInfo("update fw file ok");
+    qCInfo(lcDevice, "update fw file ok");
     SendFinish();
     if (!ConfirmNewVersion()) {
         emit sigUpdateResult(false);
-        qWarning("update fw file failed");
+        qCWarning(lcDevice, "update fw file failed");
         return;
     }
     for (uint percent = 80; percent < 100; percent += 5) {
@@ -136,7 +137,7 @@ bool FwUpdate::EnterUpdateMode()
     if (!LoadHidParse())
         return false;
     if (FindHidDevice(m_bootPath)) {
-        qInfo() << "EnterUpdateMode" << m_bootPath;
+        qCInfo(lcDevice) << "EnterUpdateMode" << m_bootPath;
         m_bootHandle = OpenHidDevice(0, 0, m_bootPath, 0, 0);
         return m_bootHandle != nullptr;
     }
@@ -156,7 +157,7 @@ bool FwUpdate::EnterUpdateMode()
     for (int i = 0; i < kBootRetries && !m_bootHandle; ++i) {
         DeviceClock::sleep(kBootRetryWaitMs);
         m_bootHandle = OpenHidDevice(0, 0, m_bootPath, 0, 0);
-        qInfo("m_hBoot = %llx", static_cast<unsigned long long>(reinterpret_cast<quintptr>(m_bootHandle)));
+        qCInfo(lcDevice, "m_hBoot = %llx", static_cast<unsigned long long>(reinterpret_cast<quintptr>(m_bootHandle)));
     }
     return m_bootHandle != nullptr;
 }
@@ -183,7 +184,7 @@ bool FwUpdate::TransferImage(ImageKind kind)
 {
     const Image &img = m_images[indexOf(kind)];
     if (img.bytes.isEmpty()) {
-        qWarning("Get file info fail");
+        qCWarning(lcDevice, "Get file info fail");
         return false;
     }
     const int length = img.bytes.size();
@@ -195,10 +196,10 @@ bool FwUpdate::TransferImage(ImageKind kind)
     putLe32(kOffsetPayload, m_packetNo);
     setNumber();
     if (!WritePacket() || !ReadReply()) {
-        qWarning("Send sync packno cmd fail");
+        qCWarning(lcDevice, "Send sync packno cmd fail");
         return false;
     }
-    qInfo("Send sync packno cmd OK");
+    qCInfo(lcDevice, "Send sync packno cmd OK");
 
     int sent = qMin(length, kFirstChunk);
     setCommand(kind == ImageKind::Application ? kCmdFirstApplication : kCmdFirstAlternative);
@@ -207,12 +208,12 @@ bool FwUpdate::TransferImage(ImageKind kind)
     putLe32(kOffsetPayload + 4, quint32(length));
     std::copy(bytes, bytes + sent, m_packet + kOffsetPayload + 8);
     if (m_verbose)
-        qInfo("Need to transfer  %d  bytes", length);
+        qCInfo(lcDevice, "Need to transfer  %d  bytes", length);
     if (!WritePacket() || !ReadReply())
         return false;
     if (m_verbose) {
-        qInfo("Send index %d:  %d bytes", 0, sent);
-        qInfo("Sending next packets...");
+        qCInfo(lcDevice, "Send index %d:  %d bytes", 0, sent);
+        qCInfo(lcDevice, "Sending next packets...");
     }
 
     int index = 1;
@@ -227,7 +228,7 @@ bool FwUpdate::TransferImage(ImageKind kind)
             return false;
         if (ReadReply()) {
             if (m_verbose)
-                qInfo("Send index %d:  %d bytes", index, n);
+                qCInfo(lcDevice, "Send index %d:  %d bytes", index, n);
             sent += n;
             ++index;
             resends = 0;
@@ -238,7 +239,7 @@ bool FwUpdate::TransferImage(ImageKind kind)
         // A boot loader that garbles every copy of a chunk would keep us here for ever.
         if (++resends > kMaxResendsPerChunk)
             return false;
-        qWarning("Resend this packet");
+        qCWarning(lcDevice, "Resend this packet");
         // The marker tells the boot loader to drop the chunk it just took; the
         // same chunk then goes again as an ordinary data packet.
         setCommand(kCmdResend);
@@ -257,16 +258,16 @@ bool FwUpdate::WritePacket()
         sum = quint16(sum + m_packet[i]);
     m_sentChecksum = sum;
     if (m_verbose)
-        qInfo("WriteFile: %08x %08x %08x, gcksum= %x", le32(m_packet + kOffsetCommand), le32(m_packet + kOffsetNumber),
+        qCInfo(lcDevice, "WriteFile: %08x %08x %08x, gcksum= %x", le32(m_packet + kOffsetCommand), le32(m_packet + kOffsetNumber),
               le32(m_packet + kOffsetPayload), m_sentChecksum);
     QElapsedTimer took;
     took.start();
     if (!WriteHidReport(m_bootHandle, m_packet, kPacketSize)) {
-        qWarning("Failed to write data,error code: %d", -1);
+        qCWarning(lcDevice, "Failed to write data,error code: %d", -1);
         return false;
     }
     if (took.elapsed() > kWriteTimeoutMs) {
-        qWarning("Timeout[Write PENDING]");
+        qCWarning(lcDevice, "Timeout[Write PENDING]");
         return false;
     }
     return true;
@@ -280,7 +281,7 @@ bool FwUpdate::ReadReply()
     for (;;) {
         const int n = ReadHidReport(m_bootHandle, reply, kPacketSize, 0);
         if (n < 0) {
-            qWarning("Failed to read data,error code: %d", n);
+            qCWarning(lcDevice, "Failed to read data,error code: %d", n);
             return false;
         }
         if (n == 0 || (n >= kPacketSize && le32(reply + kOffsetNumber) != m_packetNo)) {
@@ -294,17 +295,17 @@ bool FwUpdate::ReadReply()
             continue;
         }
         if (n < kPacketSize) {
-            qWarning("Wrong size: %d", n);
+            qCWarning(lcDevice, "Wrong size: %d", n);
             ++m_packetNo;
             m_lastError = ErrorShortReply;
             return false;
         }
         const quint16 checksum = quint16(reply[1] | reply[2] << 8);
         if (m_verbose)
-            qInfo("ReadFile: lcksum= %x curPacketNo= %x", checksum, m_packetNo);
+            qCInfo(lcDevice, "ReadFile: lcksum= %x curPacketNo= %x", checksum, m_packetNo);
         ++m_packetNo;
         if (checksum != m_sentChecksum) {
-            qWarning("Checksum error: %x %x", checksum, m_sentChecksum);
+            qCWarning(lcDevice, "Checksum error: %x %x", checksum, m_sentChecksum);
             m_lastError = ErrorChecksum;
             return false;
         }
@@ -352,12 +353,12 @@ bool FwUpdate::ConfirmNewVersion()
         back = FindHidDevice(m_normalPath) && ReadNormalVersion(&version);
     }
     if (!back) {
-        qWarning("FW mouse not back in normal mode after update");
+        qCWarning(lcDevice, "FW mouse not back in normal mode after update");
         return false;
     }
-    qInfo("FW version after update: %x", version);
+    qCInfo(lcDevice, "FW version after update: %x", version);
     if (m_haveOldVersion && version == m_oldVersion) {
-        qWarning("FW version unchanged after update: %x", version);
+        qCWarning(lcDevice, "FW version unchanged after update: %x", version);
         return false;
     }
     return true;

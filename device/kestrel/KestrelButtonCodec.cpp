@@ -2,6 +2,7 @@
 
 #include "device/kestrel/KestrelTables.h"
 #include "device/kestrel/USBDriverKestrel.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -77,7 +78,7 @@ bool decodeKeyWithModifiers(DWORD word, const std::function<bool()> &, ButtonAss
 {
     const BYTE modifier = wordByte(word, 2);
     const int key = USBDriverKestrel::UsageToKey(wordByte(word, 3));
-    qDebug() << "FindTheCombinationKeyboardType modifyKey  vkcode" << modifier << key;
+    qCDebug(lcKestrel) << "FindTheCombinationKeyboardType modifyKey  vkcode" << modifier << key;
     const int shortcut = shortcutIndex(modifier, key);
     if (shortcut >= 0)
         report(out, ChangeFunction, shortcut);

@@ -5,6 +5,7 @@
 
 #include "device/kestrel/KestrelMacroCodec.h"
 #include "device/kestrel/KestrelTables.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <QDir>
@@ -56,7 +57,7 @@ KestrelConfigStore::Image KestrelConfigStore::load(int type, int number)
         if (length == 0)
             continue;
         if (!validMacroLength(length) || length > macro.size()) {
-            qWarning() << "configuration" << number << "macro" << m << "has a bad length" << length;
+            qCWarning(lcKestrel) << "configuration" << number << "macro" << m << "has a bad length" << length;
             continue;
         }
         setMacro(image, m, reinterpret_cast<const BYTE *>(macro.constData()), length);
@@ -89,7 +90,7 @@ QString KestrelConfigStore::legacyFilePath(const QString &modelKey, int configNu
     LocalFiles::makePrivatePath(folder);
     const QString path = QStringLiteral("%1/%2%3%4").arg(folder, QStringLiteral("Config"),
                                                          QString::number(configNumber), QStringLiteral(".txt"));
-    qDebug() << "getConfigFilePath " << path;
+    qCDebug(lcKestrel) << "getConfigFilePath " << path;
     return path;
 }
 
@@ -107,7 +108,7 @@ bool KestrelConfigStore::imageFromLegacyFile(const QByteArray &data, Image *imag
         const int length = macroLength(parsed, m);
         if (length == 0)
             continue;
-        qDebug() << "len macro:" << m << length;
+        qCDebug(lcKestrel) << "len macro:" << m << length;
         if (!validMacroLength(length) || data.size() - at < length
             || qFromLittleEndian<quint16>(data.constData() + at) != length)
             return false;
@@ -142,22 +143,22 @@ void KestrelConfigStore::convertLegacyFiles(const QString &modelKey, int type)
             continue;
         // A text file never replaces a profile: it is only ever the older copy.
         if (QFileInfo::exists(JsonHandle::currentConfigJsonFilePath(type, number))) {
-            qWarning() << "legacy file kept, configuration" << number << "already has its profile:" << path;
+            qCWarning(lcKestrel) << "legacy file kept, configuration" << number << "already has its profile:" << path;
             continue;
         }
         QByteArray data;
         if (!LocalFiles::readRegularFile(path, kImageSize, &data)) {
-            qDebug() << "open failed" << path;
+            qCDebug(lcKestrel) << "open failed" << path;
             continue;
         }
-        qDebug() << "file get:" << data.size() << kRecordSize;
+        qCDebug(lcKestrel) << "file get:" << data.size() << kRecordSize;
         Image image;
         if (!imageFromLegacyFile(data, &image)) {
-            qWarning() << "legacy file kept, it holds no whole configuration:" << path;
+            qCWarning(lcKestrel) << "legacy file kept, it holds no whole configuration:" << path;
             continue;
         }
         save(image, type, number);
-        qDebug() << "end getLocalGunShootProfileByConfigureNumber";
+        qCDebug(lcKestrel) << "end getLocalGunShootProfileByConfigureNumber";
         QFile::remove(path);
     }
 }
@@ -165,9 +166,9 @@ void KestrelConfigStore::convertLegacyFiles(const QString &modelKey, int type)
 void KestrelConfigStore::writeLegacyFiles(const QString &modelKey, int type)
 {
     for (int number = 1; number <= 5; ++number) {
-        qDebug() << "KestrelConfigStore::saveToOldTxtFile" << number;
+        qCDebug(lcKestrel) << "KestrelConfigStore::saveToOldTxtFile" << number;
         const QByteArray data = legacyFileFromImage(load(type, number));
-        qDebug() << "MOUSE DATA LEN:" << kImageHeadSize << kRecordSize;
+        qCDebug(lcKestrel) << "MOUSE DATA LEN:" << kImageHeadSize << kRecordSize;
         SafeFile::writeAtomically(legacyFilePath(modelKey, number), data);
     }
 }

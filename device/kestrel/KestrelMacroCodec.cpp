@@ -1,6 +1,7 @@
 #include "device/kestrel/KestrelMacroCodec.h"
 
 #include "device/kestrel/USBDriverKestrel.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -57,9 +58,9 @@ KestrelMacro fromNodes(const QList<MacroNode> &nodes, int macroType, int repeatT
             events.append(kind << 24 | (DWORD(node.keyValue) & 0xFFFFFF));
             events.append(delayEvent(node.timeLapse));
         } else if (node.valueType == kNodeCoordinate) {
-            qDebug() << "SpecialCoordinate" << node.coordinateX << node.coordinateY;
+            qCDebug(lcKestrel) << "SpecialCoordinate" << node.coordinateX << node.coordinateY;
             events.append(kPointerMove << 24 | signMagnitude(node.coordinateX, 0) | signMagnitude(node.coordinateY, 12));
-            qDebug() << "SpecialCoordinateDelayTime" << node.timeLapse;
+            qCDebug(lcKestrel) << "SpecialCoordinateDelayTime" << node.timeLapse;
             events.append(delayEvent(node.timeLapse));
         }
     }
@@ -68,8 +69,8 @@ KestrelMacro fromNodes(const QList<MacroNode> &nodes, int macroType, int repeatT
     while (firstEvent < events.size() && events[firstEvent] >> 24 == kDelay)
         ++firstEvent;
     macro.events = events.mid(firstEvent);
-    qDebug() << "node len:" << nodes.size();
-    qDebug() << "pMacro number:" << macro.events.size();
+    qCDebug(lcKestrel) << "node len:" << nodes.size();
+    qCDebug(lcKestrel) << "pMacro number:" << macro.events.size();
     return macro;
 }
 
@@ -87,7 +88,7 @@ bool toDeviceImage(const KestrelMacro &macro, BYTE *image, int *length)
     for (DWORD e : macro.events) {
         const DWORD kind = (e >> 24) & 0xFF;
         const DWORD value = e & 0xFFFFFF;
-        qDebug("%x", quint32(kind));
+        qCDebug(lcKestrel, "%x", quint32(kind));
         if (kind == kKeyPress || kind == kKeyRelease) {
             const int usage = value <= 0xFF ? USBDriverKestrel::KeyToUsage(int(value)) : 0;
             if (usage == 0 || n + 1 > kMaxEvents)

@@ -1,6 +1,7 @@
 #include "device/kestrel/KestrelPictureCodec.h"
 
 #include "device/PictureFile.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 
@@ -8,7 +9,7 @@ namespace KestrelPictureCodec {
 
 bool pack(const QImage &image, BYTE *buffer, int len)
 {
-    qInfo() << "ImageToByteArr image.byteCount()  imageDataLen" << image.size() << image.sizeInBytes() << len;
+    qCInfo(lcKestrel) << "ImageToByteArr image.byteCount()  imageDataLen" << image.size() << image.sizeInBytes() << len;
     const bool oneBit = image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB;
     if (!buffer || !oneBit || image.width() != kWidth || image.height() != kHeight
         || image.sizeInBytes() != kPackedSize || len != kPackedSize)
@@ -28,7 +29,7 @@ bool pack(const QImage &image, BYTE *buffer, int len)
 bool unpack(const BYTE *buffer, int len, QImage *image)
 {
     if (!buffer || !image || len != kPackedSize) {
-        qWarning("ByteArrToImage: a picture is 384 bytes, got %d", len);
+        qCWarning(lcKestrel, "ByteArrToImage: a picture is 384 bytes, got %d", len);
         return false;
     }
     QImage result(kWidth, kHeight, QImage::Format_MonoLSB);
@@ -50,7 +51,7 @@ bool packFile(const QString &path, BYTE *buffer, int len)
     QImage stored;
     if (!PictureFile::read(path, QSize(kWidth, kHeight), &stored) || stored.width() != kWidth
         || stored.height() != kHeight) {
-        qWarning() << "no 64 x 48 picture in" << path;
+        qCWarning(lcKestrel) << "no 64 x 48 picture in" << path;
         return false;
     }
     return pack(stored.convertToFormat(QImage::Format_MonoLSB), buffer, len);

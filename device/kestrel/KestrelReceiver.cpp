@@ -2,6 +2,7 @@
 
 #include "device/kestrel/USBDriverKestrel.h"
 #include "platform/DeviceClock.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <QtEndian>
@@ -54,15 +55,15 @@ bool KestrelReceiverChannel::SendCommand(Command command, quint32 argument)
         length += 4;
     }
     if (!m_driver->WriteDongle(bytes, length)) {
-        qDebug() << "SendCommandDONGLE write Failed";
+        qCDebug(lcKestrel) << "SendCommandDONGLE write Failed";
         return false;
     }
     BYTE reply[2] = {};
     if (awaitAcknowledgement(reply)) {
-        qDebug() << "GetCommand ACK == 1 OK";
+        qCDebug(lcKestrel) << "GetCommand ACK == 1 OK";
         return true;
     }
-    qDebug() << "GetCommand ACK != 1 Failed";
+    qCDebug(lcKestrel) << "GetCommand ACK != 1 Failed";
     return false;
 }
 
@@ -74,6 +75,6 @@ bool KestrelReceiverChannel::ReadWorkMode(int *mode)
         *mode = reply[1];
         return true;
     }
-    qDebug() << "readWorkModel failed";
+    qCDebug(lcKestrel) << "readWorkModel failed";
     return false;
 }

@@ -109,20 +109,20 @@ USBDriverKestrel::~USBDriverKestrel()
 
 bool USBDriverKestrel::FindHIDDevice()
 {
-    qInfo("FindHIDDevice");
+    qCInfo(lcKestrel, "FindHIDDevice");
     UnInitDevice();
     if (!LoadHidParse()) {
-        qWarning("load dll failed.");
+        qCWarning(lcKestrel, "load dll failed.");
         return false;
     }
     if (mode == 0) {
-        qInfo("DeviceWiredDefault");
+        qCInfo(lcKestrel, "DeviceWiredDefault");
         handle = OpenHidDeviceWithReport(0xFF00, 0x0E, wiredPath, kReportId, kReportSize);
     } else if (mode == 1) {
-        qInfo("DeviceWireless24G");
+        qCInfo(lcKestrel, "DeviceWireless24G");
         handle = OpenHidDeviceWithReport(0xFF00, 0x0E, wirelessPath, kReportId, kReportSize);
     } else {
-        qWarning("DeviceWireless error");
+        qCWarning(lcKestrel, "DeviceWireless error");
         return isOpen();
     }
     return isOpen();
@@ -130,18 +130,18 @@ bool USBDriverKestrel::FindHIDDevice()
 
 void USBDriverKestrel::UnInitDevice()
 {
-    qInfo("USBDriverKestrel::UnInitDevice()");
+    qCInfo(lcKestrel, "USBDriverKestrel::UnInitDevice()");
     if (handle) {
-        qInfo("UnInitDevice CloseHandle");
+        qCInfo(lcKestrel, "UnInitDevice CloseHandle");
         CloseHidDevice(handle);
         handle = nullptr;
     }
-    qInfo() << "UnInitDevice FreeLibrary Result" << int(LoadHidParse());
+    qCInfo(lcKestrel) << "UnInitDevice FreeLibrary Result" << int(LoadHidParse());
 }
 
 void USBDriverKestrel::SetWiredWirelessString(const QString &wired, const QString &wireless)
 {
-    qInfo("SetWiredWirelessString");
+    qCInfo(lcKestrel, "SetWiredWirelessString");
     wiredPath = wired;
     wirelessPath = wireless;
 }
@@ -220,10 +220,10 @@ bool USBDriverKestrel::exchange(const BYTE *command, int len, BYTE *reply, int r
     for (int attempt = 1; attempt <= sendCount; ++attempt) {
         qCDebug(lcRaw) << "ReapeatCount:" << attempt << int(reply[0]) << sendCount;
         if (reply[0] == kStatusRefused) {
-            qDebug("write func: %d", command[0]);
+            qCDebug(lcKestrel, "write func: %d", command[0]);
             if (!sendReport(command, len)) {
-                qWarning("WriteFile Failed, Error Code %d\n", -1);
-                qWarning("wFunc error");
+                qCWarning(lcKestrel, "WriteFile Failed, Error Code %d\n", -1);
+                qCWarning(lcKestrel, "wFunc error");
                 continue;
             }
         } else if (reply[0] != kStatusBusy) {
@@ -235,7 +235,7 @@ bool USBDriverKestrel::exchange(const BYTE *command, int len, BYTE *reply, int r
             const int got = readReply(in);
             // A reply shorter than this command's answer carries no usable data.
             if (got < replyLen) {
-                qWarning("GetInputReport Failed, Error Code %d\n", got);
+                qCWarning(lcKestrel, "GetInputReport Failed, Error Code %d\n", got);
                 continue;
             }
             std::memcpy(reply, in, size_t(replyLen));
@@ -268,7 +268,7 @@ bool USBDriverKestrel::GetCurrentBank(DWORD *bank)
         return false;
     // Only banks 0 and 1 exist; anything else would aim every later read at the wrong memory.
     if (!validBank(reply[1])) {
-        qWarning("GetCurrentBank: the mouse reports bank %d", reply[1]);
+        qCWarning(lcKestrel, "GetCurrentBank: the mouse reports bank %d", reply[1]);
         return false;
     }
     currentBank = reply[1];
@@ -370,7 +370,7 @@ bool USBDriverKestrel::readChunk(DWORD address, int len, BYTE *out)
 bool USBDriverKestrel::ReadEEPROM(DWORD address, int len, BYTE *out)
 {
     address = DWORD(quint32(address));
-    qDebug("ReadEEPROM %x", quint32(address));
+    qCDebug(lcKestrel, "ReadEEPROM %x", quint32(address));
     if (!out || len <= 0 || (address < kMacroAreaStart && len % 4 != 0))
         return false;
     // Read into a scratch copy so a failed read leaves the caller's buffer as it was.
@@ -381,7 +381,7 @@ bool USBDriverKestrel::ReadEEPROM(DWORD address, int len, BYTE *out)
         const int n = qMin(kChunk, len - done);
         const DWORD at = DWORD(quint32(address + DWORD(done)));
         if (!readChunk(at, n, dst + done)) {
-            qWarning("ReadEEPROM Failed, FW return 0, Addr=%x, bytestoread=%d", quint32(at), n);
+            qCWarning(lcKestrel, "ReadEEPROM Failed, FW return 0, Addr=%x, bytestoread=%d", quint32(at), n);
             emit sigMsg(QStringLiteral("ReadEEPROM Failed, FW return 0, Addr=%1, BytesOfRest=%2")
                             .arg(hex(at))
                             .arg(len - done));
@@ -397,7 +397,7 @@ bool USBDriverKestrel::ReadEEPROM(DWORD address, int len, BYTE *out)
 bool USBDriverKestrel::WriteEEPROM(DWORD address, int len, const BYTE *data)
 {
     address = DWORD(quint32(address));
-    qDebug("WriteEEPROM %x", quint32(address));
+    qCDebug(lcKestrel, "WriteEEPROM %x", quint32(address));
     if (!data || len <= 0 || (address < kMacroAreaStart && len % 4 != 0))
         return false;
     int done = 0;
@@ -410,7 +410,7 @@ bool USBDriverKestrel::WriteEEPROM(DWORD address, int len, const BYTE *data)
         const bool ok = exchange(cmd, 6 + n, reply, 1);
         if (n == kChunk) {
             if (!ok) {
-                qWarning("WriteEEPROM Failed, Addr=%x, bytestowrite=%d\n", at, n);
+                qCWarning(lcKestrel, "WriteEEPROM Failed, Addr=%x, bytestowrite=%d\n", at, n);
                 emit sigMsg(QStringLiteral("WriteEEPROM Failed,Addr=%1, bytestowrite=%2 error = %3\n")
                                 .arg(hex(at))
                                 .arg(n)
@@ -700,7 +700,7 @@ static bool colourCountFits(DWORD address, int count)
 
 bool USBDriverKestrel::SetLedColorMatrixAll(const DWORD *colours, int count, int bank)
 {
-    qInfo("SetLedColorMatrixAll %x", quint32(kAddrColours));
+    qCInfo(lcKestrel, "SetLedColorMatrixAll %x", quint32(kAddrColours));
     if (!validBank(bank) || !colours || !colourCountFits(kAddrColours, count))
         return false;
     QByteArray raw(4 * count, '\0');
@@ -714,8 +714,8 @@ bool USBDriverKestrel::SetLedColorMatrixAll(const DWORD *colours, int count, int
 
 bool USBDriverKestrel::GetProfileData(BYTE *record)
 {
-    qInfo() << "USBDriverKestrel GetProfileData currentThreadId" << QThread::currentThreadId();
-    qInfo("USBDriverKestrel::GetProfileData");
+    qCInfo(lcKestrel) << "USBDriverKestrel GetProfileData currentThreadId" << QThread::currentThreadId();
+    qCInfo(lcKestrel, "USBDriverKestrel::GetProfileData");
     if (!record)
         return false;
     DWORD bank = 0;
@@ -742,7 +742,7 @@ bool USBDriverKestrel::GetProfileData(BYTE *record)
 
 bool USBDriverKestrel::SetProfileData(const BYTE *record)
 {
-    qInfo() << " USBDriverKestrel SetProfileData currentThreadId" << QThread::currentThreadId();
+    qCInfo(lcKestrel) << " USBDriverKestrel SetProfileData currentThreadId" << QThread::currentThreadId();
     if (!record)
         return false;
     if (!WriteEEPROM(kBank1Base + kButtonsOffset, kButtonsLength, record + 16))
@@ -765,7 +765,7 @@ bool USBDriverKestrel::GetLedColorMatrixAll(DWORD *out, int count, int bank)
     if (!validBank(bank))
         return false;
     const DWORD address = bankAddress(bank, kColoursOffset);
-    qInfo("GetLedColorMatrixAll %x", quint32(address));
+    qCInfo(lcKestrel, "GetLedColorMatrixAll %x", quint32(address));
     if (!out || !colourCountFits(address, count))
         return false;
     QByteArray raw(4 * count, '\0');
@@ -861,7 +861,7 @@ bool USBDriverKestrel::ReadOLEDImage(int picture, BYTE *out)
     if (picture < 0 || picture > 0xFFFF || !out)
         return false;
     const DWORD address = oledAddress(picture);
-    qInfo() << "read picture addr " << hex(address);
+    qCInfo(lcKestrel) << "read picture addr " << hex(address);
     return ReadEEPROM(address, kOledImageSize, out);
 }
 
@@ -885,17 +885,17 @@ bool USBDriverKestrel::WriteMacro(int slot, int form, const KestrelMacro &macro)
 {
     const DWORD address = MacroSlotAddress(slot, form);
     if (address == 0) {
-        qWarning("TotalSize = 0x%x", unsigned(macro.header));
+        qCWarning(lcKestrel, "TotalSize = 0x%x", unsigned(macro.header));
         return false;
     }
     QByteArray image(kMacroImageSize, '\0');
     BYTE *b = reinterpret_cast<BYTE *>(image.data());
     int length = 0;
     if (!KestrelMacroCodec::toDeviceImage(macro, b, &length)) {
-        qWarning("StandardToHardware = 0x%x", unsigned(macro.header));
+        qCWarning(lcKestrel, "StandardToHardware = 0x%x", unsigned(macro.header));
         return false;
     }
-    qInfo("macro addr:%0x %d %d", quint32(address), form, slot);
+    qCInfo(lcKestrel, "macro addr:%0x %d %d", quint32(address), form, slot);
     return WriteEEPROM(address, length, b);
 }
 
@@ -907,7 +907,7 @@ bool USBDriverKestrel::WriteMacroImage(int slot, int form, const BYTE *image)
     const int length = image[0] | (image[1] << 8);
     if (length > kMacroImageSize)
         return false;
-    qInfo("macro addr:%0x %d %d", quint32(address), form, slot);
+    qCInfo(lcKestrel, "macro addr:%0x %d %d", quint32(address), form, slot);
     // An empty image only clears the length, which frees the slot.
     return WriteEEPROM(address, length == 0 ? 2 : length, image);
 }
@@ -924,7 +924,7 @@ bool USBDriverKestrel::ReadMacro(int slot, int form, BYTE *out)
     if (!ReadEEPROM(address, 4, head))
         return false;
     const int length = head[0] | (head[1] << 8);
-    qInfo("LEN %0x", unsigned(length));
+    qCInfo(lcKestrel, "LEN %0x", unsigned(length));
     // A length outside 1..4096 (an erased or damaged slot) reads as an empty macro.
     if (length < 1 || length > kMacroImageSize)
         return true;

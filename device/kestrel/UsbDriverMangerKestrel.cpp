@@ -95,7 +95,7 @@ void UsbDriverMangerKestrel::SetMouseTypeName(const QString &name)
     if (plainName.match(name).hasMatch())
         m_modelKey = name;
     else
-        qWarning() << "SetMouseTypeName refused" << name;
+        qCWarning(lcKestrel) << "SetMouseTypeName refused" << name;
 }
 
 bool UsbDriverMangerKestrel::SetCurrentBank(int bank) { return m_kestrel && m_kestrel->SetCurrentBank(bank); }
@@ -144,7 +144,7 @@ bool UsbDriverMangerKestrel::GetReportRate(DWORD *index, int bank)
     // would otherwise read as an unknown rate on every connection.
     const int found = reportIndexOfInterval(interval & 0xFF);
     if (found < 0) {
-        qWarning() << "GetReportRate: the mouse holds no known interval" << interval;
+        qCWarning(lcKestrel) << "GetReportRate: the mouse holds no known interval" << interval;
         return false;
     }
     *index = DWORD(found);
@@ -190,7 +190,7 @@ bool UsbDriverMangerKestrel::SetFireByte1(int value, int bank)
 
 bool UsbDriverMangerKestrel::SetGunFireNumber(int count, int bank)
 {
-    qDebug() << " UsbDriverMangerKestrel::SetGunFireNumber" << count;
+    qCDebug(lcKestrel) << " UsbDriverMangerKestrel::SetGunFireNumber" << count;
     if (!m_kestrel || !m_kestrel->SetGunFireNumber(count, bank))
         return false;
     m_gunFireNumber = count;
@@ -213,9 +213,9 @@ bool UsbDriverMangerKestrel::GetMousePid(int *out)
     BYTE b1 = 0;
     if (!m_kestrel || !m_kestrel->GetMousePid(&b0, &b1))
         return false;
-    qDebug().noquote() << QString::asprintf("UsbDriverMangerKestrel::GetMousePid %x %x ", b0, b1);
+    qCDebug(lcKestrel).noquote() << QString::asprintf("UsbDriverMangerKestrel::GetMousePid %x %x ", b0, b1);
     *out = b1 * 256 + b0;
-    qDebug().noquote() << QString::asprintf("UsbDriverMangerKestrel::GetMousePid %x ", *out);
+    qCDebug(lcKestrel).noquote() << QString::asprintf("UsbDriverMangerKestrel::GetMousePid %x ", *out);
     return true;
 }
 
@@ -224,7 +224,7 @@ bool UsbDriverMangerKestrel::GetMousePid(int *out)
 bool UsbDriverMangerKestrel::GetCPIStageMatrix(DWORD *out7, int bank)
 {
     const int type = mouseType();
-    qDebug() << "GetCPIStageMatrix" << type;
+    qCDebug(lcKestrel) << "GetCPIStageMatrix" << type;
     DWORD table[kCpiTableLength / 4] = {};
     if (!m_kestrel || !out7 || !m_kestrel->GetDPIStageMatrix(table, kCpiTableLength, bank))
         return false;
@@ -240,7 +240,7 @@ bool UsbDriverMangerKestrel::GetCPIStageMatrix(DWORD *out7, int bank)
     case CpiScheme::Hundreds: {
         const int last = m_kestrel->GetDPICount(&count, bank) ? count : 5;
         for (int i = 0; i < 6; ++i) {
-            qDebug() << "Original dpi" << raw(i);
+            qCDebug(lcKestrel) << "Original dpi" << raw(i);
             cpi[i] = i > last ? 0 : rawToCpi(scheme, raw(i));
         }
         break;
@@ -313,21 +313,21 @@ bool UsbDriverMangerKestrel::SetDPIStageMatrix(int cpi, int level, int bank)
 {
     const int type = mouseType();
     const CpiScheme scheme = cpiSchemeOf(type);
-    qDebug() << " SetDPIStageMatrix dpiCount" << cpi << level;
+    qCDebug(lcKestrel) << " SetDPIStageMatrix dpiCount" << cpi << level;
     if (!m_kestrel || !validBank(bank) || level < 1 || level > kMaxCpiLevels)
         return false;
 
     BYTE bytes[kCpiTableLength];
     std::memcpy(bytes, record() + kCpiTableAt, kCpiTableLength);
     const int count = std::clamp(int(record()[kLevelCountAt]) + 1, 1, kMaxCpiLevels);
-    qDebug() << "SetDPIStageMatrix CurrentDpiCount" << count;
+    qCDebug(lcKestrel) << "SetDPIStageMatrix CurrentDpiCount" << count;
     QVector<WORD> levels;
     for (int i = 0; i < count; ++i)
         levels.append(qFromLittleEndian<quint16>(bytes + 2 * i));
-    qDebug() << "SetDPIStageMatrix DpiMatrix" << levels;
+    qCDebug(lcKestrel) << "SetDPIStageMatrix DpiMatrix" << levels;
 
     const int index = level - 1;
-    qDebug() << "SetDPIStageMatrix index" << index;
+    qCDebug(lcKestrel) << "SetDPIStageMatrix index" << index;
     if (cpiRemovesLevel(type, cpi)) {
         // The last level cannot go: the mouse always keeps one.
         if (index >= count || count == 1)
@@ -340,7 +340,7 @@ bool UsbDriverMangerKestrel::SetDPIStageMatrix(int cpi, int level, int bank)
     } else {
         return false;
     }
-    qDebug() << "afterIndex " << levels;
+    qCDebug(lcKestrel) << "afterIndex " << levels;
 
     const int newCount = levels.size();
     if (newCount != count) {
@@ -356,7 +356,7 @@ bool UsbDriverMangerKestrel::SetDPIStageMatrix(int cpi, int level, int bank)
             m_cpiLevel = newCount - 1;
         }
     }
-    qDebug() << "CurrentDPI" << cpi;
+    qCDebug(lcKestrel) << "CurrentDPI" << cpi;
     return writeCpiTable(levels, bank);
 }
 
@@ -564,15 +564,15 @@ DWORD UsbDriverMangerKestrel::currentButtonWord(int button) const
 
 bool UsbDriverMangerKestrel::isChangeOnlyLeftButton(int button, int changeType)
 {
-    qDebug() << "checkIsChangeOnlyLeftButton" << button << changeType;
+    qCDebug(lcKestrel) << "checkIsChangeOnlyLeftButton" << button << changeType;
     int leftKeyNumber = 0;
     for (int b = kFirstButton; b <= kLastButton; ++b)
         if (currentButtonWord(b) == kPlainLeftClick)
             ++leftKeyNumber;
-    qDebug() << "checkIsChangeOnlyLeftButton LeftKeyNumber " << leftKeyNumber;
+    qCDebug(lcKestrel) << "checkIsChangeOnlyLeftButton LeftKeyNumber " << leftKeyNumber;
     if (leftKeyNumber != 1 || currentButtonWord(button) != kPlainLeftClick)
         return false;
-    qDebug() << "checkCurrentButtonIsLeftButton" << button;
+    qCDebug(lcKestrel) << "checkCurrentButtonIsLeftButton" << button;
     // Restoring the left button while it already clicks left takes nothing away.
     return !(changeType == ChangeRestoreFactory && button == kFirstButton);
 }
@@ -584,7 +584,7 @@ bool UsbDriverMangerKestrel::writeButtonWord(int button, DWORD word, int bank)
     qToLittleEndian<quint32>(word, bytes);
     if (offset < 0 || !m_kestrel->WriteEEPROMAt(bytes, 4, bank, offset))
         return false;
-    qDebug().noquote() << QString::asprintf("PrivateChangeButton %x %x %x %x", bytes[0], bytes[1], bytes[2], bytes[3]);
+    qCDebug(lcKestrel).noquote() << QString::asprintf("PrivateChangeButton %x %x %x %x", bytes[0], bytes[1], bytes[2], bytes[3]);
     setImageWord(recordIndexOfBankOffset(offset), word);
     return true;
 }
@@ -593,11 +593,11 @@ bool UsbDriverMangerKestrel::clearSingleMacroData(int slot, DWORD address)
 {
     const BYTE zeroLength[2] = {0, 0};
     if (!m_kestrel->WriteEEPROM(address, 2, zeroLength)) {
-        qDebug() << "ClearSingleMacroData failed" << slot;
+        qCDebug(lcKestrel) << "ClearSingleMacroData failed" << slot;
         return false;
     }
     KestrelConfigStore::clearMacro(m_image, slot);
-    qDebug() << "ClearSingleMacroData ok" << slot;
+    qCDebug(lcKestrel) << "ClearSingleMacroData ok" << slot;
     return true;
 }
 
@@ -644,7 +644,7 @@ bool UsbDriverMangerKestrel::SetChangeButtonToKey(int button, uint vkCode, int m
 bool UsbDriverMangerKestrel::SetButtonToMacroSlot(int button, int slot, int type, int bank)
 {
     const int offset = buttonOffset(*m_layout, button);
-    qDebug().noquote() << "SetChangeButtonToMacro:" << button << slot << bank << QString::number(offset, 16)
+    qCDebug(lcKestrel).noquote() << "SetChangeButtonToMacro:" << button << slot << bank << QString::number(offset, 16)
                        << "type" << type;
     if (!m_kestrel || !validBank(bank) || offset < 0 || slot < 0 || slot >= kMacroCount)
         return false;
@@ -686,7 +686,7 @@ void UsbDriverMangerKestrel::CheckAllMouseButtonIsOriginalMouseButton()
             continue;
         }
         emit sig_CurrentButtonIsOriginalButton(false, button);
-        qDebug() << "checkButton++++" << wordByte(word, 0);
+        qCDebug(lcKestrel) << "checkButton++++" << wordByte(word, 0);
         ButtonAssignment shown;
         shown.button = button;
         if (KestrelButtonCodec::decode(word, [&rapidFireState] { return rapidFireState() != 0; }, &shown))
@@ -711,7 +711,7 @@ bool UsbDriverMangerKestrel::convertMacro(const KestrelMacro &macro, QByteArray 
 
 bool UsbDriverMangerKestrel::WriteSingleMacro(int button, const QString &path)
 {
-    qDebug() << "UsbDriverMangerKestrel slot_WriteSingleMacro" << button << path;
+    qCDebug(lcKestrel) << "UsbDriverMangerKestrel slot_WriteSingleMacro" << button << path;
     if (!m_kestrel || buttonOffset(*m_layout, button) < 0)
         return false;
     if (isChangeOnlyLeftButton(button, ChangeMacro)) {
@@ -723,22 +723,22 @@ bool UsbDriverMangerKestrel::WriteSingleMacro(int button, const QString &path)
     QByteArray image;
     int length = 0;
     if (!macroFromFile(path, &macro, &type) || !convertMacro(macro, &image, &length)) {
-        qDebug() << "WriteSingleMacro macro" << path;
+        qCDebug(lcKestrel) << "WriteSingleMacro macro" << path;
         return false;
     }
     const int slot = macroSlotOfButton(button);
-    qDebug() << " WriteSingleMacro macro index id:" << slot;
-    qDebug() << "getmacroid:" << slot << length;
+    qCDebug(lcKestrel) << " WriteSingleMacro macro index id:" << slot;
+    qCDebug(lcKestrel) << "getmacroid:" << slot << length;
     if (!m_kestrel->WriteMacroImage(slot, kFirstForm, reinterpret_cast<const BYTE *>(image.constData())))
         return false;
     KestrelConfigStore::setMacro(m_image, slot, reinterpret_cast<const BYTE *>(image.constData()), length);
-    qDebug() << "fill macro";
+    qCDebug(lcKestrel) << "fill macro";
     return SetButtonToMacroSlot(button, slot, type, kBank1);
 }
 
 bool UsbDriverMangerKestrel::WriteListMacro(const QStringList &macroList)
 {
-    qDebug() << "UsbDriverMangerKestrel::WriteListMacro macroListLength" << macroList.size();
+    qCDebug(lcKestrel) << "UsbDriverMangerKestrel::WriteListMacro macroListLength" << macroList.size();
     if (!m_kestrel || macroList.isEmpty() || macroList.size() > kRapidFireMacroCount)
         return false;
     if (macroList.size() == 1)
@@ -748,13 +748,13 @@ bool UsbDriverMangerKestrel::WriteListMacro(const QStringList &macroList)
     QVector<QByteArray> images;
     QVector<int> lengths;
     for (const QString &path : macroList) {
-        qDebug() << "WriteListMacroPath" << path;
+        qCDebug(lcKestrel) << "WriteListMacroPath" << path;
         KestrelMacro macro;
         int type = 0;
         QByteArray image;
         int length = 0;
         if (!macroFromFile(path, &macro, &type) || !convertMacro(macro, &image, &length)) {
-            qDebug() << "WriteListMacro" << "no macro in" << path;
+            qCDebug(lcKestrel) << "WriteListMacro" << "no macro in" << path;
             return false;
         }
         images.append(image);
@@ -767,9 +767,9 @@ bool UsbDriverMangerKestrel::WriteListMacro(const QStringList &macroList)
         return false;
     for (int i = 0; i < images.size(); ++i) {
         const int macroId = kFirstRapidFireMacro + i;
-        qDebug() << "UsbDriverMangerKestrel::WriteListMacro macroId " << macroId;
-        qDebug() << "macro id:" << macroId << lengths[i];
-        qDebug() << "WriteListMacro macro index id:" << macroId;
+        qCDebug(lcKestrel) << "UsbDriverMangerKestrel::WriteListMacro macroId " << macroId;
+        qCDebug(lcKestrel) << "macro id:" << macroId << lengths[i];
+        qCDebug(lcKestrel) << "WriteListMacro macro index id:" << macroId;
         // The rapid-fire macros go into the mouse now, where a configuration load puts them.
         const BYTE *data = reinterpret_cast<const BYTE *>(images[i].constData());
         if (!m_kestrel->WriteMacroImage(macroId, kSecondForm, data))
@@ -786,12 +786,12 @@ bool UsbDriverMangerKestrel::WriteListMacro(const QStringList &macroList)
 
 bool UsbDriverMangerKestrel::GetProfileData()
 {
-    qDebug() << "UsbDriverMangerKestrel GetProfileData currentThreadId" << QThread::currentThreadId();
+    qCDebug(lcKestrel) << "UsbDriverMangerKestrel GetProfileData currentThreadId" << QThread::currentThreadId();
     if (!m_kestrel)
         return false;
     Image next = m_image;
     if (!m_kestrel->GetProfileData(next.data())) {
-        qDebug() << "wwww";
+        qCDebug(lcKestrel) << "wwww";
         return false;
     }
     QByteArray slot(kMacroSlotSize, '\0');
@@ -805,7 +805,7 @@ bool UsbDriverMangerKestrel::GetProfileData()
         int length = qFromLittleEndian<quint16>(data);
         if (!validMacroLength(length))
             length = 0; // what the mouse holds there is no macro
-        qDebug() << "GetProfileData  m_MACRO_CONFIGFILE.macroData[i].MacroSize" << length;
+        qCDebug(lcKestrel) << "GetProfileData  m_MACRO_CONFIGFILE.macroData[i].MacroSize" << length;
         KestrelConfigStore::setMacro(next, m, data, length);
     }
     // The rapid-fire macros cannot be read back; the image keeps what it knows of them.
@@ -823,14 +823,14 @@ bool UsbDriverMangerKestrel::SetProfileData()
 bool UsbDriverMangerKestrel::CompareMouseAndLocalFileData(int *out)
 {
     const int type = mouseType();
-    qDebug() << ";;;;;" << record()[kCpiLevelAt];
+    qCDebug(lcKestrel) << ";;;;;" << record()[kCpiLevelAt];
     for (int number = 1; number <= 5; ++number) {
         const QByteArray stored = m_store.record(type, number);
         if (stored.size() < kRecordSize)
             continue;
         const int ret = std::memcmp(stored.constData() + kCompareFrom, m_image.data() + kCompareFrom,
                                     size_t(kCompareTo - kCompareFrom + 1));
-        qDebug() << "CompareMouseAndLocalFileData ret" << ret << kRecordSize;
+        qCDebug(lcKestrel) << "CompareMouseAndLocalFileData ret" << ret << kRecordSize;
         if (ret != 0) {
             for (int i = kCompareFrom; i <= kCompareTo; ++i)
                 if (BYTE(stored[i]) != m_image[size_t(i)])
@@ -855,7 +855,7 @@ bool UsbDriverMangerKestrel::CompareMouseAndLocalFileData(int *out)
         }
         return true;
     }
-    qDebug() << "didnt find  the config";
+    qCDebug(lcKestrel) << "didnt find  the config";
     return false;
 }
 
@@ -869,23 +869,23 @@ bool UsbDriverMangerKestrel::SetCurrentConfigNumber(int number)
 
 bool UsbDriverMangerKestrel::LoadConfigFileByNumber(int number)
 {
-    qDebug() << "UsbDriverMangerKestrel LoadConfigFileByNumber number" << number;
+    qCDebug(lcKestrel) << "UsbDriverMangerKestrel LoadConfigFileByNumber number" << number;
     if (!writeConfigurationRecord(number))
         return false;
     for (int m = 0; m < kMacroCount; ++m) {
         const int length = KestrelConfigStore::macroLength(m_image, m);
         if (length == 0) {
-            qDebug() << "size == 0 i:" << m;
+            qCDebug(lcKestrel) << "size == 0 i:" << m;
             continue;
         }
-        qDebug() << "SetNormalMacroDataToMouse" << m << length;
+        qCDebug(lcKestrel) << "SetNormalMacroDataToMouse" << m << length;
         const int form = m < kFirstRapidFireMacro ? kFirstForm : kSecondForm;
         if (!m_kestrel->WriteMacroImage(m, form, KestrelConfigStore::macroData(m_image, m)))
             return false;
     }
     CheckAllMouseButtonIsOriginalMouseButton();
-    qDebug() << "LoadConfigNumber OLEDPictureNumber" << m_pictureNumber;
-    qDebug() << "LoadConfigNumber currentPictureIndex" << m_configNumber;
+    qCDebug(lcKestrel) << "LoadConfigNumber OLEDPictureNumber" << m_pictureNumber;
+    qCDebug(lcKestrel) << "LoadConfigNumber currentPictureIndex" << m_configNumber;
     return true;
 }
 
@@ -913,7 +913,7 @@ bool UsbDriverMangerKestrel::LoadOnlyMouseConfigFileByNumber(int number)
 
 void UsbDriverMangerKestrel::SaveConfigFileByConfigureNumber(int number)
 {
-    qDebug() << "UsbDriverMangerKestrel SaveConfigFileByConfigureNumber currentThreadId" << QThread::currentThreadId();
+    qCDebug(lcKestrel) << "UsbDriverMangerKestrel SaveConfigFileByConfigureNumber currentThreadId" << QThread::currentThreadId();
     if (number < 0 || number > 5)
         return;
     saveConfiguration(m_image, number);
@@ -942,7 +942,7 @@ QString UsbDriverMangerKestrel::oldTxtFilePath(int configNumber) const
 
 void UsbDriverMangerKestrel::TurnOldTxtFileToNewJsonFile()
 {
-    qDebug() << "TurnOldTxtFileToNewJsonFile";
+    qCDebug(lcKestrel) << "TurnOldTxtFileToNewJsonFile";
     m_store.convertLegacyFiles(m_modelKey, mouseType());
 }
 

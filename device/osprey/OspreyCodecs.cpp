@@ -3,6 +3,7 @@
 #include "model/ProductTable.h"
 
 #include "device/KeyTable.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <cstdlib>
@@ -334,9 +335,9 @@ DWORD wordOfAssignment(int changeType, uint vkCode, int modifyKey, DWORD current
         if (f.changeType != changeType)
             continue;
         if (f.log)
-            qDebug() << f.log;
-        qDebug() << "setPhiysicalButtonToAnotherMouseButton";
-        qDebug() << "setPhiysicalButtonToAnotherMouseButton ChangeType" << changeType;
+            qCDebug(lcOsprey) << f.log;
+        qCDebug(lcOsprey) << "setPhiysicalButtonToAnotherMouseButton";
+        qCDebug(lcOsprey) << "setPhiysicalButtonToAnotherMouseButton ChangeType" << changeType;
         return f.word;
     }
     return current;
@@ -352,7 +353,7 @@ bool assignmentOfWord(DWORD word, Assignment *out)
         const int key = keyOfUsage(wordByte(word, 2));
         for (const Shortcut &s : kShortcuts) {
             if (s.modifier == modifier && s.key == key) {
-                qDebug() << "findTheMultiMediaTYPE_Kyeboard modifyKey hidCode " << modifier << wordByte(word, 2);
+                qCDebug(lcOsprey) << "findTheMultiMediaTYPE_Kyeboard modifyKey hidCode " << modifier << wordByte(word, 2);
                 a.value = s.index;
                 *out = a;
                 return true;
@@ -397,7 +398,7 @@ QList<USHORT> macroItems(const QList<MacroNode> &events, bool ignoreDelays)
         const int delay = e.timeLapse;
         if (e.valueType == kKeyEvent) {
             const int hid = usageOfKey(e.keyValue);
-            qDebug().noquote() << QString::asprintf("werwrawrfwfwf,%x", unsigned(hid));
+            qCDebug(lcOsprey).noquote() << QString::asprintf("werwrawrfwfwf,%x", unsigned(hid));
             const bool longDelay = !ignoreDelays && delay >= kLongDelay;
             int first = 1;
             if (ignoreDelays || delay <= 0)
@@ -412,28 +413,28 @@ QList<USHORT> macroItems(const QList<MacroNode> &events, bool ignoreDelays)
             if (longDelay) {
                 // The hundreds of a long delay follow as a step of their own.
                 const int hundreds = delay / 100;
-                qDebug().noquote() << QString::asprintf("valueSplit2BYTE:value %x low %x high%x", unsigned(hundreds),
+                qCDebug(lcOsprey).noquote() << QString::asprintf("valueSplit2BYTE:value %x low %x high%x", unsigned(hundreds),
                                                         unsigned(hundreds & 0xFF), unsigned((hundreds >> 8) & 0xFF));
                 items.append(item(0x00, 0x01));
                 items.append(item(BYTE(hundreds >> 8), BYTE(hundreds)));
             }
         } else if (e.valueType == kMoveEvent) {
-            qDebug() << "SpecialCoordinate";
+            qCDebug(lcOsprey) << "SpecialCoordinate";
             if (e.coordinateX != 0 || e.coordinateY != 0) {
                 items.append(item(0x00, 0x02));
                 // The device counts y upwards.
                 items.append(item(BYTE(e.coordinateX), BYTE(-e.coordinateY)));
             }
             if (!ignoreDelays && delay >= 1) {
-                qDebug() << "SpecialCoordinate time";
-                qDebug().noquote() << QString::asprintf("SpecialCoordinate high %x low %x", unsigned((delay >> 8) & 0xFF),
+                qCDebug(lcOsprey) << "SpecialCoordinate time";
+                qCDebug(lcOsprey).noquote() << QString::asprintf("SpecialCoordinate high %x low %x", unsigned((delay >> 8) & 0xFF),
                                                         unsigned(delay & 0xFF));
                 items.append(item(0x00, 0x03));
                 items.append(item(BYTE(delay >> 8), BYTE(delay)));
             }
         }
     }
-    qDebug() << "defineLocalMacro" << events.size() << items.size();
+    qCDebug(lcOsprey) << "defineLocalMacro" << events.size() << items.size();
     return items;
 }
 
@@ -445,9 +446,9 @@ QByteArray packPicture(const QImage &image)
     if (picture.size() != QSize(kPictureWidth, kPictureHeight))
         picture = picture.scaled(kPictureWidth, kPictureHeight);
     picture = picture.convertToFormat(QImage::Format_MonoLSB);
-    qDebug() << "ImageToByteArr" << picture.sizeInBytes();
+    qCDebug(lcOsprey) << "ImageToByteArr" << picture.sizeInBytes();
     if (picture.sizeInBytes() != kPictureBytes) {
-        qWarning() << "ImageToByteArr failed: the picture is not 128 x 32";
+        qCWarning(lcOsprey) << "ImageToByteArr failed: the picture is not 128 x 32";
         return QByteArray();
     }
     QByteArray packed(kPictureBytes, '\0');

@@ -2,6 +2,7 @@
 
 #include "model/ProductTable.h"
 #include "platform/DeviceClock.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <QPair>
@@ -78,7 +79,7 @@ std::vector<BYTE> reportFor(const USBDriver_Osprey::Channel &channel, const BYTE
     if (!data || len < 0 || channel.reportLength < 1)
         return {};
     if (len > channel.reportLength - 1) {
-        qWarning("a report of %d bytes does not hold %d", channel.reportLength, len);
+        qCWarning(lcOsprey, "a report of %d bytes does not hold %d", channel.reportLength, len);
         return {};
     }
     std::vector<BYTE> report(channel.reportLength, 0);
@@ -109,25 +110,25 @@ bool USBDriver_Osprey::FindHIDDevice()
     if (!bus)
         return false;
     for (const HidDeviceInfo &info : bus->enumerate()) {
-        qInfo() << "name:" << info.productString;
-        qInfo("Attributes: %x %x %x %x", info.vendorId, info.productId, m_vid, m_pid);
+        qCInfo(lcOsprey) << "name:" << info.productString;
+        qCInfo(lcOsprey, "Attributes: %x %x %x %x", info.vendorId, info.productId, m_vid, m_pid);
         if (info.vendorId != m_vid || info.productId != m_pid)
             continue;
         const HidCollectionCaps &caps = info.caps;
-        qInfo() << "Usage:" << caps.usage;
-        qInfo() << "UsagePage:" << caps.usagePage;
-        qInfo() << "Feature report:" << caps.numberFeatureValueCaps;
-        qInfo() << "FeatureReportByteLength:" << caps.featureReportByteLength;
-        qInfo() << "NumberInputValueCaps" << caps.numberInputValueCaps;
-        qInfo() << "InputReportByteLength:" << caps.inputReportByteLength;
-        qInfo() << "NumberOutputValueCaps" << caps.numberOutputValueCaps;
-        qInfo() << "OutputReportByteLength:" << caps.outputReportByteLength;
+        qCInfo(lcOsprey) << "Usage:" << caps.usage;
+        qCInfo(lcOsprey) << "UsagePage:" << caps.usagePage;
+        qCInfo(lcOsprey) << "Feature report:" << caps.numberFeatureValueCaps;
+        qCInfo(lcOsprey) << "FeatureReportByteLength:" << caps.featureReportByteLength;
+        qCInfo(lcOsprey) << "NumberInputValueCaps" << caps.numberInputValueCaps;
+        qCInfo(lcOsprey) << "InputReportByteLength:" << caps.inputReportByteLength;
+        qCInfo(lcOsprey) << "NumberOutputValueCaps" << caps.numberOutputValueCaps;
+        qCInfo(lcOsprey) << "OutputReportByteLength:" << caps.outputReportByteLength;
         if (caps.numberFeatureValueCaps == 0) {
-            qInfo("NumberFeatureValueCaps == 0");
+            qCInfo(lcOsprey, "NumberFeatureValueCaps == 0");
             continue;
         }
         if (caps.usage != 1 && caps.usagePage != 0xFF00) {
-            qInfo("Usage  UsagePage  error");
+            qCInfo(lcOsprey, "Usage  UsagePage  error");
             continue;
         }
         int reportId = 0;
@@ -138,15 +139,15 @@ bool USBDriver_Osprey::FindHIDDevice()
                 for (const HidReportLengths &r : caps.reports)
                     if (r.reportId == id)
                         count = qMax(0, r.feature - 1);
-                qInfo("out Usage: %x, UsagePage: %x", caps.usage, caps.usagePage);
-                qInfo("out  report id:%x count:%x", id, count);
+                qCInfo(lcOsprey, "out Usage: %x, UsagePage: %x", caps.usage, caps.usagePage);
+                qCInfo(lcOsprey, "out  report id:%x count:%x", id, count);
                 reportId = id;
             }
         }
         std::unique_ptr<HidDevice> readHandle = bus->open(info);
         std::unique_ptr<HidDevice> writeHandle = bus->open(info);
         if (!readHandle || !writeHandle) {
-            qWarning() << info.path << "read:" << bool(readHandle) << "write:" << bool(writeHandle);
+            qCWarning(lcOsprey) << info.path << "read:" << bool(readHandle) << "write:" << bool(writeHandle);
             continue;
         }
         Channel *channel = nullptr;
@@ -214,7 +215,7 @@ bool USBDriver_Osprey::SetFeatureReport(Channel *channel, const BYTE *data, int 
         return false;
     const int sent = channel->writeHandle->sendFeatureReport(report.data(), report.size());
     if (sent != int(report.size())) {
-        qWarning("HidD_SetFeature fail: %d", sent);
+        qCWarning(lcOsprey, "HidD_SetFeature fail: %d", sent);
         return false;
     }
     return true;
@@ -225,19 +226,19 @@ bool USBDriver_Osprey::GetFeatureReport(Channel *channel, BYTE *out, int len)
     if (!channel || !channel->readHandle || !out || len < 0)
         return false;
     if (len > channel->reportLength) {
-        qWarning("GetFeatureReport: %d bytes asked of a %d-byte report", len, channel->reportLength);
+        qCWarning(lcOsprey, "GetFeatureReport: %d bytes asked of a %d-byte report", len, channel->reportLength);
         return false;
     }
     std::vector<BYTE> buffer(channel->reportLength, 0);
     buffer[0] = BYTE(channel->reportId);
     const int got = channel->readHandle->getFeatureReport(buffer.data(), buffer.size());
     if (got < 0) {
-        qWarning("HidD_GetFeature Failed, Error Code %d\n", got);
+        qCWarning(lcOsprey, "HidD_GetFeature Failed, Error Code %d\n", got);
         return false;
     }
     // A short report would leave the rest of the caller's bytes as they were: no reply at all.
     if (got < len) {
-        qWarning("GetFeatureReport: the device gave %d of %d bytes", got, len);
+        qCWarning(lcOsprey, "GetFeatureReport: the device gave %d of %d bytes", got, len);
         return false;
     }
     std::memcpy(out, buffer.data(), size_t(len));
@@ -253,7 +254,7 @@ bool USBDriver_Osprey::WriteOutputReport(Channel *channel, const BYTE *data, int
         return false;
     const int written = channel->writeHandle->write(report.data(), report.size());
     if (written != int(report.size())) {
-        qWarning("WriteFile Failed, Error Code %d\n", written);
+        qCWarning(lcOsprey, "WriteFile Failed, Error Code %d\n", written);
         return false;
     }
     return true;
@@ -270,7 +271,7 @@ bool USBDriver_Osprey::ReadInputReport(Channel *channel, BYTE *out, int len)
     buffer[0] = BYTE(channel->reportId);
     const int got = channel->readHandle->read(buffer.data(), buffer.size(), kReadTimeoutMs);
     if (got < len || got <= 0) {
-        qWarning("HidD_GetInputReport Failed, Error Code %d\n", got);
+        qCWarning(lcOsprey, "HidD_GetInputReport Failed, Error Code %d\n", got);
         return false;
     }
     std::memcpy(out, buffer.data(), size_t(len));
@@ -293,7 +294,7 @@ bool USBDriver_Osprey::ReceiveReply(Channel *channel, BYTE *out, int len)
 
 bool USBDriver_Osprey::GetStatus(BYTE *status, int index)
 {
-    qInfo("GetStatus");
+    qCInfo(lcOsprey, "GetStatus");
     if (!status || index < 1 || index >= kStatusReplyLength - 1)
         return false;
     const BYTE command[1] = {kCmdStatus};
@@ -332,7 +333,7 @@ bool USBDriver_Osprey::readReply(BYTE command, BYTE *reply)
     if (!ReceiveReply(&m_data, reply, kDataReportLength))
         return false;
     if (reply[0] != kReplyId || reply[1] != command) {
-        qWarning("reply %02x %02x does not answer command %02x", reply[0], reply[1], command);
+        qCWarning(lcOsprey, "reply %02x %02x does not answer command %02x", reply[0], reply[1], command);
         return false;
     }
     return true;
@@ -352,7 +353,7 @@ bool USBDriver_Osprey::CheckProfileSum(BYTE *p)
     if (Products::ospreyFacts(mouseType).secondBalanceByte)
         low = BYTE(low - p[kSecondBalanceByte]);
     const BYTE high = BYTE(sum >> 8);
-    qInfo("crcNumber VALUE %x %x %x", p[kBalanceByte], low, high);
+    qCInfo(lcOsprey, "crcNumber VALUE %x %x %x", p[kBalanceByte], low, high);
     const QPair<BYTE, BYTE> expected = sumConstantOf(mouseType);
     if (low != expected.first || high != expected.second)
         return false;
@@ -362,7 +363,7 @@ bool USBDriver_Osprey::CheckProfileSum(BYTE *p)
     const quint32 settings = weightedSum(p, kSettingsFirst, kSettingsLast);
     p[kSettingsSum] = BYTE(settings);
     p[kSettingsSum + 1] = BYTE(settings >> 8);
-    qInfo("ccrNumber %x %x", p[kSettingsSum], p[kSettingsSum + 1]);
+    qCInfo(lcOsprey, "ccrNumber %x %x", p[kSettingsSum], p[kSettingsSum + 1]);
     return true;
 }
 
@@ -374,7 +375,7 @@ bool USBDriver_Osprey::GetProfileDataBlock(BYTE *out476)
     const BYTE command[2] = {kCmdReadProfile, 0x00};
     if (!SendCommand(&m_command, command, 2))
         return false;
-    qInfo() << "GetProfileData len:" << m_data.reportLength;
+    qCInfo(lcOsprey) << "GetProfileData len:" << m_data.reportLength;
     std::vector<BYTE> reply(kDataReportLength, 0);
     if (!readReply(kCmdReadProfile, reply.data()))
         return false;
@@ -382,7 +383,7 @@ bool USBDriver_Osprey::GetProfileDataBlock(BYTE *out476)
     std::memcpy(m_profileCache, profile, kBlockSize);
     m_keyA = profile[kKeyA];
     m_keyB = profile[kKeyB];
-    qInfo("SetProfileData+++++");
+    qCInfo(lcOsprey, "SetProfileData+++++");
     const bool balanced = CheckProfileSum(profile);
     if (!balanced && !Products::ospreyFacts(m_mouseType).anyFixedPart)
         return false;
@@ -397,7 +398,7 @@ bool USBDriver_Osprey::SetProfileDataBlock(const BYTE *in476)
     std::memcpy(m_profileCache, in476, kProfileSize);
     BYTE data[kProfileWriteLength] = {kCmdWriteProfile, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00};
     std::memcpy(data + kBlockHeader, m_profileCache, kProfileCacheSent);
-    qInfo("SetProfileData+++++");
+    qCInfo(lcOsprey, "SetProfileData+++++");
     if (!CheckProfileSum(data + kBlockHeader) && !Products::ospreyFacts(m_mouseType).anyFixedPart)
         return false;
     return writeWithStatus(data, kProfileWriteLength, kStatusProfile);
@@ -470,7 +471,7 @@ bool USBDriver_Osprey::ReadMacros(QList<MacroRecord> *out)
 bool USBDriver_Osprey::SetMacroStruct(const MacroRecord &macro, uchar address)
 {
     if (macro.items.size() > kMaxMacroItems) {
-        qWarning("SetMacroStruct: %d steps do not fit a macro block", int(macro.items.size()));
+        qCWarning(lcOsprey, "SetMacroStruct: %d steps do not fit a macro block", int(macro.items.size()));
         return false;
     }
     BYTE data[kBlockWriteLength] = {kCmdWriteMacro, address, 0x00, 0x04, 0x00, 0x00, 0x00};
@@ -481,10 +482,10 @@ bool USBDriver_Osprey::SetMacroStruct(const MacroRecord &macro, uchar address)
     for (USHORT item : macro.items) {
         block[at] = BYTE(item);
         block[at + 1] = BYTE(item >> 8);
-        qDebug("item: %x %x", block[at], block[at + 1]);
+        qCDebug(lcOsprey, "item: %x %x", block[at], block[at + 1]);
         at += 2;
     }
-    qInfo() << "SetMacroStruct" << "MacroItemLength" << 2 * macro.items.size();
+    qCInfo(lcOsprey) << "SetMacroStruct" << "MacroItemLength" << 2 * macro.items.size();
     return writeWithStatus(data, kBlockWriteLength, kStatusMacro);
 }
 
@@ -516,7 +517,7 @@ bool USBDriver_Osprey::WriteMacroBlocks(const QList<MacroRecord> &macros)
     if (macros.isEmpty())
         return true;
     if (!PrepareMacroBlocks(macros)) {
-        qWarning("WriteMacroBlocks: %d macros do not fit the mouse's slots", int(macros.size()));
+        qCWarning(lcOsprey, "WriteMacroBlocks: %d macros do not fit the mouse's slots", int(macros.size()));
         return false;
     }
     for (int i = 0; i < macros.size(); ++i) {

@@ -54,7 +54,7 @@ UsbDriverManger_Osprey::UsbDriverManger_Osprey(int mouseType, QObject *parent)
         m_macroSlotOfIndex.insert(i, i < kButtonMacroRecords ? uchar(kFirstButtonSlot + 4 * i)
                                                              : uchar(kFirstListSlot + 4 * (i - kButtonMacroRecords)));
     resetToModelDefaults();
-    qDebug() << "UsbDriverManger_Osprey::UsbDriverManger_Osprey";
+    qCDebug(lcOsprey) << "UsbDriverManger_Osprey::UsbDriverManger_Osprey";
 }
 
 UsbDriverManger_Osprey::~UsbDriverManger_Osprey() = default;
@@ -113,15 +113,15 @@ bool UsbDriverManger_Osprey::isOnlyLeftButton(int wordIndex) const
 {
     if (!isLeftWord(buttonWord(wordIndex)))
         return false;
-    qDebug() << "CheckIsLeftButton is LeftKey";
+    qCDebug(lcOsprey) << "CheckIsLeftButton is LeftKey";
     int count = 0;
     for (int w = 0; w < kButtonWords; ++w)
         if (isLeftWord(buttonWord(w)))
             ++count;
-    qDebug() << "LeftKeyNumber is " << count;
+    qCDebug(lcOsprey) << "LeftKeyNumber is " << count;
     if (count != 1)
         return false;
-    qDebug() << "You Only Have One Left Key";
+    qCDebug(lcOsprey) << "You Only Have One Left Key";
     return true;
 }
 
@@ -143,7 +143,7 @@ bool UsbDriverManger_Osprey::writeChange(const std::function<void()> &change)
 bool UsbDriverManger_Osprey::WriteProfileIntoMouseAndSaveConfigFile()
 {
     if (!SaveProfileToConfig1()) {
-        qDebug() << "WriteProfileIntoMouseAndSaveConfigFile failed";
+        qCDebug(lcOsprey) << "WriteProfileIntoMouseAndSaveConfigFile failed";
         return false;
     }
     // A mouse that matches no stored configuration is saved nowhere until
@@ -152,7 +152,7 @@ bool UsbDriverManger_Osprey::WriteProfileIntoMouseAndSaveConfigFile()
         SaveConfigFileByConfigureNumber(m_configNumber);
     else
         qCInfo(lcOsprey) << "the mouse matches no stored configuration: the change is not saved in one";
-    qDebug() << "WriteProfileIntoMouseAndSaveConfigFile ok";
+    qCDebug(lcOsprey) << "WriteProfileIntoMouseAndSaveConfigFile ok";
     return true;
 }
 
@@ -305,7 +305,7 @@ bool UsbDriverManger_Osprey::GetCPIStageMatrix(DWORD *out7, int)
 bool UsbDriverManger_Osprey::SetCPIList(const CpiList &list, int)
 {
     if (list.size() < kCpiLevels) {
-        qWarning() << "SetCPIList: seven levels expected, got" << list.size();
+        qCWarning(lcOsprey) << "SetCPIList: seven levels expected, got" << list.size();
         return false;
     }
     const CpiTables::CpiRange range = CpiTables::rangeFor(mouseType());
@@ -376,7 +376,7 @@ bool UsbDriverManger_Osprey::GetLightParameter(LightColorParam *out, int)
 
 bool UsbDriverManger_Osprey::SetMouseColorList(bool isWheelLightChange, const ColorList &colours, int)
 {
-    qDebug() << "SetMouseColor";
+    qCDebug(lcOsprey) << "SetMouseColor";
     if (colours.isEmpty())
         return true;
     return writeChange([&] {
@@ -389,7 +389,7 @@ bool UsbDriverManger_Osprey::SetMouseColorList(bool isWheelLightChange, const Co
 
 bool UsbDriverManger_Osprey::SetMouseLightMode(bool isWheelLightChange, int mode)
 {
-    qDebug() << "SetMouseLightMode" << mode;
+    qCDebug(lcOsprey) << "SetMouseLightMode" << mode;
     return writeChange([&] {
         if (mode == 2)
             at(kWheelModeTwoAt) = 0;
@@ -403,7 +403,7 @@ bool UsbDriverManger_Osprey::SetMouseLightMode(bool isWheelLightChange, int mode
 
 bool UsbDriverManger_Osprey::SetMouseLightDegree(bool isWheelLightChange, int value)
 {
-    qDebug() << "slot_MouseContinueLightDegree";
+    qCDebug(lcOsprey) << "slot_MouseContinueLightDegree";
     return writeChange([&] { at(isWheelLightChange ? kWheelDegreeAt : kMainDegreeAt) = BYTE(value); });
 }
 
@@ -414,14 +414,14 @@ bool UsbDriverManger_Osprey::SetMouseBreathSpeed(bool isWheelLightChange, int va
 
 bool UsbDriverManger_Osprey::SetChangeButtonToKey(int button, uint vkCode, int modifyKey, int changeType, int)
 {
-    qDebug().noquote() << QString::asprintf("SetChangeButtonToKey key %x modify %x", vkCode, unsigned(modifyKey));
-    qDebug() << "SetChangeButtonToKey";
+    qCDebug(lcOsprey).noquote() << QString::asprintf("SetChangeButtonToKey key %x modify %x", vkCode, unsigned(modifyKey));
+    qCDebug(lcOsprey) << "SetChangeButtonToKey";
     const int w = wordIndexOfButton(mouseType(), button);
     return reportButtonsAfter(writeChange([&] {
         // A key takes the place of whatever macro the button ran.
         const int macro = macroIndexOfAddress(macroAddressOfButton(button));
         if (macro >= 0) {
-            qDebug() << "clearCorrespondingMacro";
+            qCDebug(lcOsprey) << "clearCorrespondingMacro";
             m_macros[macro] = MacroRecord();
             m_unreadMacros.remove(macro);
         }
@@ -435,7 +435,7 @@ bool UsbDriverManger_Osprey::SetChangeButtonToKey(int button, uint vkCode, int m
             return;
         }
         if (w == 1)
-            qDebug() << "RightKeyChange";
+            qCDebug(lcOsprey) << "RightKeyChange";
         setButtonWord(w, wordOfAssignment(changeType, vkCode, modifyKey, current,
                                           defaultWordOfButton(mouseType(), button)));
     }));
@@ -445,9 +445,9 @@ MacroRecord UsbDriverManger_Osprey::defineLocalMacro(const QString &path, int *m
 {
     const int repeat = m_jsonHandle->getRepeatTimes(path);
     *macroType = m_jsonHandle->getMacroType(path);
-    qDebug() << "slot_WriteSingleMacromacroType" << *macroType;
+    qCDebug(lcOsprey) << "slot_WriteSingleMacromacroType" << *macroType;
     MacroRecord record;
-    qDebug().noquote() << QString::asprintf("valueSplit2BYTE:value %x low %x high%x", unsigned(repeat),
+    qCDebug(lcOsprey).noquote() << QString::asprintf("valueSplit2BYTE:value %x low %x high%x", unsigned(repeat),
                                             unsigned(repeat & 0xFF), unsigned((repeat >> 8) & 0xFF));
     record.header0 = uchar(repeat >> 8);
     record.header1 = uchar(repeat);
@@ -457,7 +457,7 @@ MacroRecord UsbDriverManger_Osprey::defineLocalMacro(const QString &path, int *m
 
 bool UsbDriverManger_Osprey::DriverWriteIntoMouse(const MacroRecord &macro, uchar address)
 {
-    qDebug() << "DriverWriteIntoMouse";
+    qCDebug(lcOsprey) << "DriverWriteIntoMouse";
     if (!m_osprey || !m_osprey->SetMacroStruct(macro, address))
         return false;
     const int index = macroIndexOfAddress(address);
@@ -477,7 +477,7 @@ bool UsbDriverManger_Osprey::WriteSingleMacro(int button, const QString &path)
         emit sig_WarningOnlyLeftButton(kWarningOnlyLeftButton);
         return true;
     }
-    qDebug() << "slot_WriteSingleMacro";
+    qCDebug(lcOsprey) << "slot_WriteSingleMacro";
     int macroType = 0;
     const MacroRecord record = defineLocalMacro(path, &macroType);
     if (m_isOpen && !DriverWriteIntoMouse(record, macroAddressOfButton(button)))
@@ -494,11 +494,11 @@ bool UsbDriverManger_Osprey::WriteListMacro(const QStringList &macroList)
     }
     int written = 0;
     for (const QString &path : macroList) {
-        qDebug() << "slot_WriteListMacro   " << path;
+        qCDebug(lcOsprey) << "slot_WriteListMacro   " << path;
         int macroType = 0;
         const MacroRecord record = defineLocalMacro(path, &macroType);
         const uchar address = uchar(kFirstListSlot + 4 * qMin(written, kListSlots - 1));
-        qDebug().noquote() << QString::asprintf("getMulitpulMacroAddress:%x", unsigned(address));
+        qCDebug(lcOsprey).noquote() << QString::asprintf("getMulitpulMacroAddress:%x", unsigned(address));
         if (m_isOpen && !DriverWriteIntoMouse(record, address))
             return false;
         ++written;
@@ -514,7 +514,7 @@ bool UsbDriverManger_Osprey::SetChangeButtonToMacro(int button, int, uint macroT
 {
     const int w = wordIndexOfButton(mouseType(), button);
     if (button == 8)
-        qDebug() << "SetChangeButtonToMacro BackKeyChange_Left";
+        qCDebug(lcOsprey) << "SetChangeButtonToMacro BackKeyChange_Left";
     return reportButtonsAfter(writeChange([&] {
         if (w >= 0)
             setButtonWord(w, makeWord(kMacroKind, BYTE(macroType), 0x00, macroAddressOfButton(button)));
@@ -543,16 +543,16 @@ bool UsbDriverManger_Osprey::WriteImageToMouse(int type, const QString &picture,
     if (own && !SetOLEDScreenParameter(kPictureMode))
         return false;
     const QByteArray block = packed + packed;
-    qDebug() << "writeImageToMouse";
+    qCDebug(lcOsprey) << "writeImageToMouse";
 
     if (!m_isOpen || !m_osprey->WriteScreenBlock(reinterpret_cast<const BYTE *>(block.constData()))) {
-        qDebug() << "slot_WriteImageToMouse SetPicture failed";
+        qCDebug(lcOsprey) << "slot_WriteImageToMouse SetPicture failed";
         return false;
     }
     DeviceClock::sleep(kScreenSettleMs);
     if (!WriteProfileIntoMouseAndSaveConfigFile())
         return false;
-    qDebug() << "slot_WriteImageToMouse succed";
+    qCDebug(lcOsprey) << "slot_WriteImageToMouse succed";
     QByteArray back(USBDriver_Osprey::kBlockSize, '\0');
     if (!m_osprey->ReadScreenBlock(reinterpret_cast<BYTE *>(back.data())))
         return false;
@@ -607,7 +607,7 @@ bool UsbDriverManger_Osprey::CompareMouseAndLocalFileData(int *out)
         // the stored ones too, or a change would save them into the wrong file.
         const OspreyConfiguration withMacros = m_store.load(mouseType(), c, true);
         if (!macrosMatch(withMacros)) {
-            qDebug() << "compareValue macros" << c;
+            qCDebug(lcOsprey) << "compareValue macros" << c;
             continue;
         }
         for (int i : qAsConst(m_unreadMacros))
@@ -617,13 +617,13 @@ bool UsbDriverManger_Osprey::CompareMouseAndLocalFileData(int *out)
         m_configKnown = true;
         if (out)
             *out = c;
-        qDebug() << "find  the config";
+        qCDebug(lcOsprey) << "find  the config";
         // The mouse starts on its model's CPI level; that write waits for
         // FinishOpen, so the page shows what was read without waiting for it.
         m_startingGearOwed = true;
         return true;
     }
-    qDebug() << "didnt find  the config";
+    qCDebug(lcOsprey) << "didnt find  the config";
     m_configKnown = false;
     return false;
 }
@@ -636,7 +636,7 @@ bool UsbDriverManger_Osprey::FinishOpen()
     const int gear = returnDefaultDPIGear();
     if (valueAt(kGearAt) == gear || writeChange([&] { at(kGearAt) = BYTE(gear); }))
         return true;
-    qWarning() << "FinishOpen: the mouse did not take its starting CPI level";
+    qCWarning(lcOsprey) << "FinishOpen: the mouse did not take its starting CPI level";
     return false;
 }
 
@@ -645,13 +645,13 @@ bool UsbDriverManger_Osprey::GetProfileData()
     QByteArray profile(kProfileSize, '\0');
     if (!m_osprey || !m_osprey->GetProfileDataBlock(reinterpret_cast<BYTE *>(profile.data()))) {
         ++m_errorCount;
-        qDebug() << "Failure";
+        qCDebug(lcOsprey) << "Failure";
         return false;
     }
     m_profile = profile;
     m_hasRead = true;
     m_startingGearOwed = false;
-    qDebug() << "UsbDriverManger_Osprey::GetProfileData" << BYTE(m_profile.at(kMainModeAt));
+    qCDebug(lcOsprey) << "UsbDriverManger_Osprey::GetProfileData" << BYTE(m_profile.at(kMainModeAt));
     m_errorCount = 0;
     m_settings = m_profile.mid(kSettingsAt, kSettingsSize);
     m_unreadMacros.clear();
@@ -663,13 +663,13 @@ bool UsbDriverManger_Osprey::GetProfileData()
         // A button plays it, so a failed read is no empty slot: what the slot
         // holds is unknown and must not be saved over the stored macro.
         if (!m_osprey->ReadMacro(it.value(), &m_macros[it.key()])) {
-            qDebug() << "Error Macro Number" << it.key() + 1;
+            qCDebug(lcOsprey) << "Error Macro Number" << it.key() + 1;
             qCWarning(lcOsprey) << "the macro in slot" << Qt::hex << int(it.value()) << "could not be read; the stored one is kept";
             m_macros[it.key()] = MacroRecord();
             m_unreadMacros.insert(it.key());
         }
     }
-    qDebug() << "Succseed";
+    qCDebug(lcOsprey) << "Succseed";
     return true;
 }
 
@@ -735,7 +735,7 @@ bool UsbDriverManger_Osprey::loadConfiguration(int number, bool withMacros)
 
 bool UsbDriverManger_Osprey::LoadConfigFileByNumber(int number)
 {
-    qDebug() << "UsbDriverManger_Osprey LoadConfigFileByNumber number" << number;
+    qCDebug(lcOsprey) << "UsbDriverManger_Osprey LoadConfigFileByNumber number" << number;
     return loadConfiguration(number, true);
 }
 
@@ -775,17 +775,17 @@ int UsbDriverManger_Osprey::GetOLEDScreenParameter()
 
 void UsbDriverManger_Osprey::TurnOldTxtFileToNewJsonFile()
 {
-    qDebug() << "TurnOldTxtFileToNewJsonFile";
+    qCDebug(lcOsprey) << "TurnOldTxtFileToNewJsonFile";
 }
 
 void UsbDriverManger_Osprey::TurnNewFileToOldFile()
 {
-    qDebug() << "TurnNewFileToOldFile";
+    qCDebug(lcOsprey) << "TurnNewFileToOldFile";
 }
 
 void UsbDriverManger_Osprey::RemoveOldTxtFile()
 {
-    qDebug() << "RemoveOldTxtFile";
+    qCDebug(lcOsprey) << "RemoveOldTxtFile";
 }
 
 int UsbDriverManger_Osprey::GetOLEDScreenLightIntensity()
@@ -800,7 +800,7 @@ int UsbDriverManger_Osprey::GetErrorCount()
 
 void UsbDriverManger_Osprey::CheckAllMouseButtonIsOriginalMouseButton()
 {
-    qDebug() << "checkAllMouseButtonIsOriginalMouseButton Osprey";
+    qCDebug(lcOsprey) << "checkAllMouseButtonIsOriginalMouseButton Osprey";
     const int type = mouseType();
     for (int button = kFirstButton; button <= kLastButton; ++button) {
         const int w = wordIndexOfButton(type, button);
@@ -813,7 +813,7 @@ void UsbDriverManger_Osprey::CheckAllMouseButtonIsOriginalMouseButton()
             QString path;
             const bool launches = SettingsFiles::launchFunction(button, &function, &path);
             if (launches)
-                qDebug() << "ButtonChanged" << button;
+                qCDebug(lcOsprey) << "ButtonChanged" << button;
             emit sig_CurrentButtonIsOriginalButton(!launches, button);
             continue;
         }
@@ -860,7 +860,7 @@ DWORD UsbDriverManger_Osprey::DecodeCpi(BYTE low, BYTE high)
         return decodeFiftyCpi(low, high);
     if (usesTableB(type))
         return cpiOfCode(m_codeToCpiB, low);
-    qDebug().noquote() << QString::asprintf("buildDPIValue %x", unsigned(low));
+    qCDebug(lcOsprey).noquote() << QString::asprintf("buildDPIValue %x", unsigned(low));
     return cpiOfCode(m_codeToCpiA, low);
 }
 
@@ -872,7 +872,7 @@ void UsbDriverManger_Osprey::EncodeCpi(int type, DWORD cpi, BYTE *low, BYTE *hig
     } else if (usesTableB(type)) {
         code.low = codeOfCpi(m_codeToCpiB, cpi);
     } else {
-        qDebug() << "EncodeCpi" << cpi;
+        qCDebug(lcOsprey) << "EncodeCpi" << cpi;
         code.low = codeOfCpi(m_codeToCpiA, cpi);
     }
     *low = code.low;

@@ -2,13 +2,14 @@
 
 #include "model/ProductTable.h"
 #include "device/osprey/OspreyCodecs.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 
 UsbDriverManger_Wren::UsbDriverManger_Wren(QObject *parent)
     : UsbDriverManger_Osprey(ModelWren, parent), m_codeToCpi(OspreyCodecs::cpiTableB())
 {
-    qDebug() << "UsbDriverManger_Wren";
+    qCDebug(lcOsprey) << "UsbDriverManger_Wren";
 }
 
 DWORD UsbDriverManger_Wren::DecodeCpi(BYTE low, BYTE)
@@ -24,6 +25,6 @@ void UsbDriverManger_Wren::EncodeCpi(int, DWORD cpi, BYTE *low, BYTE *high)
 
 int UsbDriverManger_Wren::returnDefaultDPIGear()
 {
-    qDebug() << "UsbDriverManger_Wren::returnDefaultDPIGear" << 2;
+    qCDebug(lcOsprey) << "UsbDriverManger_Wren::returnDefaultDPIGear" << 2;
     return 2;
 }

@@ -1,6 +1,7 @@
 #include "platform/linux/DesktopPointer.h"
 
 #include "platform/SessionBus.h"
+#include "platform/Log.h"
 
 #include <QDBusMessage>
 #include <QDebug>
@@ -85,7 +86,7 @@ public:
 
         QSaveFile file(m_path);
         if (!file.open(QIODevice::WriteOnly) || file.write(joined.toUtf8()) < 0 || !file.commit()) {
-            qWarning() << "KDE wheel lines: cannot write" << m_path << file.errorString();
+            qCWarning(lcPlatform) << "KDE wheel lines: cannot write" << m_path << file.errorString();
             return false;
         }
         notifyRunningPrograms();
@@ -170,7 +171,7 @@ std::unique_ptr<PointerSettings> PointerSettings::forDesktop(const QString &desk
     }
     if (!speed)
         speed = makeKeptPointerSpeed(keptSpeedPath);
-    qDebug() << "PointerSettings for" << desktops << (speed->reachesDesktop() ? "desktop speed" : "kept speed")
+    qCDebug(lcPlatform) << "PointerSettings for" << desktops << (speed->reachesDesktop() ? "desktop speed" : "kept speed")
              << (wheel ? "desktop wheel lines" : "no wheel lines");
     return std::make_unique<PointerSettings>(std::move(speed), std::move(wheel));
 }

@@ -2,6 +2,7 @@
 #include <gio/gio.h>
 
 #include "platform/linux/DesktopPointer.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -29,7 +30,7 @@ public:
     bool setSpeed(int speed) override
     {
         if (!g_settings_set_double(m_settings, kSpeedKey, DesktopPointer::speedToGSettings(speed))) {
-            qWarning() << "GSettings refused the pointer speed" << speed;
+            qCWarning(lcPlatform) << "GSettings refused the pointer speed" << speed;
             return false;
         }
         // Writes are queued to the settings daemon; hand them over before returning.

@@ -2,6 +2,7 @@
 
 #include "platform/hid/ReportDescriptor.h"
 #include "platform/hid/SystemBackend.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <QFile>
@@ -98,7 +99,7 @@ QString fromWide(const wchar_t *text) { return text ? QString::fromWCharArray(te
 HidapiBackend::HidapiBackend() : m_initialised(hid_init() == 0)
 {
     if (!m_initialised)
-        qWarning() << "hidapi could not be initialised; no real HID devices will be seen";
+        qCWarning(lcPlatform) << "hidapi could not be initialised; no real HID devices will be seen";
 }
 
 HidapiBackend::~HidapiBackend()
@@ -132,7 +133,7 @@ int HidapiBackend::checkFeatureReply(quint8 askedId, bool numberedReports, const
         return -1;
     // A numbered device answers with its report ID first; another ID is another report.
     if (got > 0 && numberedReports && data[0] != askedId) {
-        qWarning("HID feature report %u asked, report %u came back", askedId, data[0]);
+        qCWarning(lcPlatform, "HID feature report %u asked, report %u came back", askedId, data[0]);
         return -1;
     }
     return got;
@@ -155,11 +156,11 @@ QVector<HidDeviceInfo> HidapiBackend::enumerate()
         QVector<HidCollectionCaps> collections;
         QString error;
         if (!Hid::parseReportDescriptor(readReportDescriptor(path), &collections, &error)) {
-            qWarning().noquote() << "HID device" << path << "skipped, its report descriptor is unusable:" << error;
+            qCWarning(lcPlatform).noquote() << "HID device" << path << "skipped, its report descriptor is unusable:" << error;
             continue;
         }
         if (!error.isEmpty())
-            qWarning().noquote() << "HID device" << path << ":" << error;
+            qCWarning(lcPlatform).noquote() << "HID device" << path << ":" << error;
         for (int i = 0; i < collections.size(); ++i) {
             HidDeviceInfo info;
             info.path = path;

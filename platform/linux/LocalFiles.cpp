@@ -1,4 +1,5 @@
 #include "platform/LocalFiles.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <QDir>
@@ -178,7 +179,7 @@ int tightenTree(const QString &root)
             return;
         if (::chmod(nativePath(path).constData(), wanted) == 0) {
             ++changed;
-            qInfo().noquote() << QStringLiteral("made private (was %1): %2").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')).arg(path);
+            qCInfo(lcPlatform).noquote() << QStringLiteral("made private (was %1): %2").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0')).arg(path);
         }
     };
     tighten(root);

@@ -1,6 +1,7 @@
 // The system's device events on Linux: udev's monitor for the hidraw
 // subsystem, read when its socket has something.
 #include "platform/hid/HotplugWatch.h"
+#include "platform/Log.h"
 
 #include <QDebug>
 #include <QSocketNotifier>
@@ -71,7 +72,7 @@ std::unique_ptr<QObject> watchSystemEvents(std::function<void()> onEvent)
 {
     auto watch = std::make_unique<UdevWatch>(std::move(onEvent));
     if (!watch->start()) {
-        qWarning() << "HotplugWatch: no udev events, presence falls back to the poll";
+        qCWarning(lcPlatform) << "HotplugWatch: no udev events, presence falls back to the poll";
         return nullptr;
     }
     return watch;
