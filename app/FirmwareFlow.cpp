@@ -1,6 +1,7 @@
 #include "app/FirmwareFlow.h"
 
 #include "platform/Log.h"
+#include "model/Warning.h"
 
 #include <QDebug>
 
@@ -37,22 +38,22 @@ void FirmwareFlow::updateRequested()
 
 void FirmwareFlow::warningRaised(int warning)
 {
-    switch (warning) {
-    case kWarningUpdateStarting:
+    switch (WarningId(warning)) {
+    case WarningId::UpdateStarting:
         moveTo(State::Transferring);
         break;
-    case kWarningUpdateSucceeded:
+    case WarningId::UpdateSucceeded:
         moveTo(State::Done);
         break;
     // No transfer runs after these: a boot loader arriving later is a mouse
     // waiting for its update, not part of ours.
-    case kWarningUpdateFailed:
+    case WarningId::UpdateFailed:
         moveTo(State::Failed);
         break;
     // Turned down before anything was sent: the box says why, and nothing
     // failed that a notification should report.
-    case kWarningTooManyUpdates:
-    case kWarningUpdateNeedsCable:
+    case WarningId::TooManyUpdates:
+    case WarningId::UpdateNeedsCable:
         moveTo(transferRunning() || m_state == State::Verifying ? State::Failed : State::Refused);
         break;
     default:

@@ -21,11 +21,6 @@ public:
     Q_ENUM(State)
 
     // The bridge's warnings the flow follows.
-    static constexpr int kWarningUpdateFailed = 7;
-    static constexpr int kWarningUpdateSucceeded = 8;
-    static constexpr int kWarningUpdateStarting = 13;
-    static constexpr int kWarningTooManyUpdates = 14;
-    static constexpr int kWarningUpdateNeedsCable = 40;
 
     explicit FirmwareFlow(QObject *parent = nullptr);
 

@@ -34,6 +34,7 @@
 #include "store/OperateToken.h"
 #include "store/SettingsFiles.h"
 #include "store/TextTable.h"
+#include "model/Warning.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -70,8 +71,6 @@ const char kUpdaterProgram[] = "KorvanUpdataOnce.exe";
 const char kRestarterProgram[] = "TestRestart3.exe";
 const char kPicture[] = ":/picture/picture/";
 // Warnings that show a message of the caller's: a plain notice, and a failure with its reason.
-constexpr int kWarningNotice = 15;
-constexpr int kWarningFailedWithReason = 17;
 
 // The battery indicator: the first row holding the value decides.
 struct BatteryLook
@@ -411,7 +410,7 @@ void MainWindow::initDesktop()
         // transfer is over: it goes, so the result is what the user sees,
         // before the desktop is told. A refusal is said by its own box alone.
         if (state == State::Verifying || state == State::Done || state == State::Failed || state == State::Refused)
-            m_warningDialog->withdraw(FirmwareFlow::kWarningUpdateStarting);
+            m_warningDialog->withdraw(warningNumber(WarningId::UpdateStarting));
         // The result's box is shown by the same warning a moment later in
         // this turn of the event loop: the desktop hears of it after that.
         if (state == State::Done || state == State::Failed)
@@ -452,7 +451,7 @@ void MainWindow::createDialogs()
     // firmware update: the mouse leaves and comes back as the update ends,
     // and "updated" was being taken away before anyone could read it.
     connect(this, &MainWindow::sig_RemoveWarningWidget, m_warningDialog, [this] {
-        m_warningDialog->removeAllExcept({FirmwareFlow::kWarningUpdateSucceeded, FirmwareFlow::kWarningUpdateFailed});
+        m_warningDialog->removeAllExcept({warningNumber(WarningId::UpdateSucceeded), warningNumber(WarningId::UpdateFailed)});
     });
 
     m_keySettingDialog = new KeySettingDialog(this);
@@ -515,7 +514,7 @@ void MainWindow::initMouseDataHandle()
     connect(this, &MainWindow::sig_ExportConfiguration, h, &DCDataHandle::slot_ExportConfiguration);
     connect(this, &MainWindow::sig_ImportConfiguration, h, &DCDataHandle::slot_ImportConfiguration);
     const auto tell = [this](bool ok, const QString &message) {
-        slot_showWarningDialogWithSpecifyMessage(ok ? kWarningNotice : kWarningFailedWithReason, message);
+        slot_showWarningDialogWithSpecifyMessage(ok ? warningNumber(WarningId::Notice) : warningNumber(WarningId::FailedWithReason), message);
     };
     connect(h, &DCDataHandle::sig_ConfigurationExported, this, tell);
     connect(h, &DCDataHandle::sig_ConfigurationImported, this, tell);
@@ -553,12 +552,12 @@ void MainWindow::initMouseDataHandle()
     // A mouse that is there but cannot be opened says why, and where the
     // cause is the node's permission, what to do about it.
     connect(h, &DCDataHandle::sig_FactorySettingsRestored, this, [this] {
-        slot_showWarningDialogWithSpecifyMessage(kWarningNotice, TextTable::text(TextTable::TextFactoryRestored));
+        slot_showWarningDialogWithSpecifyMessage(warningNumber(WarningId::Notice), TextTable::text(TextTable::TextFactoryRestored));
     });
     connect(h, &DCDataHandle::sig_DeviceCannotOpen, this, [this](bool permission, const QString &reason) {
         const QString message = permission ? TextTable::textWith(TextTable::TextCannotOpenPermission, reason)
                                            : TextTable::textWith(TextTable::TextCannotOpen, reason);
-        slot_showWarningDialogWithSpecifyMessage(kWarningFailedWithReason, message);
+        slot_showWarningDialogWithSpecifyMessage(warningNumber(WarningId::FailedWithReason), message);
     });
     connect(h, &DCDataHandle::sig_ShowWarningDialog, this, &MainWindow::slot_showWarningDialog);
     connect(h, &DCDataHandle::sig_BatteryPower, this, &MainWindow::slot_BatteryPower);
@@ -753,7 +752,7 @@ void MainWindow::on_CloudSyncButton_clicked()
     // is worth a dialog only where a service is configured, and once a run.
     if (!m_isLoggedIn && !m_loginAsked && ServiceAddress::status() == ServiceAddress::Status::Ok) {
         m_loginAsked = true;
-        slot_showWarningDialog(10);
+        slot_showWarningDialog(warningNumber(WarningId::NeedsLogIn));
     }
 }
 
@@ -779,7 +778,7 @@ void MainWindow::slot_startCode(bool started)
     qCDebug(lcApp) << "slot_startCode" << started;
     m_codeWidget->showCodeStep(started ? 1 : 0);
     if (!started)
-        slot_showWarningDialog(45);
+        slot_showWarningDialog(warningNumber(WarningId::PairingCannotStart));
 }
 
 void MainWindow::slot_finishCode(bool paired)
@@ -883,7 +882,7 @@ void MainWindow::exportConfiguration(int configNumber)
     if (configNumber != m_currentConfig
         && !QFile::exists(JsonHandle::currentConfigJsonFilePath(mouseType, configNumber))) {
         slot_showWarningDialogWithSpecifyMessage(
-            kWarningFailedWithReason,
+            warningNumber(WarningId::FailedWithReason),
             TextTable::textWith(TextTable::TextConfigNothingToExport, QString::number(configNumber)));
         return;
     }
@@ -1237,7 +1236,7 @@ void MainWindow::setBatteryIcon(const QString &image, const QString &percent)
 void MainWindow::on_ResetToOriginalButton_clicked()
 {
     sendEvent(QStringLiteral("ResetToOriginalButton"), TextTable::text(TextTable::TextRestoreFactory));
-    emit sig_WarningTypeOnMainWindow(0);
+    emit sig_WarningTypeOnMainWindow(warningNumber(WarningId::ResetToFactory));
 }
 
 void MainWindow::slot_ResetMouseToOriginal()
@@ -1265,23 +1264,23 @@ void MainWindow::slot_LastSoftWareVersionRet(int rCode, QString rMsg, QString ve
         if (m_isManualCheck) {
             m_downloadPath = path;
             m_warningDialog->setDownloadPath(path);
-            slot_showWarningDialog(52);
+            slot_showWarningDialog(warningNumber(WarningId::NewerSoftwareOnRequest));
             return;
         }
         if (SettingsFiles::notRemind() != 1) {
             m_downloadPath = path;
             m_warningDialog->setDownloadPath(path);
-            slot_showWarningDialog(1);
+            slot_showWarningDialog(warningNumber(WarningId::NewerSoftware));
         }
         return;
     }
     if (rCode == 0) {
         if (m_isManualCheck)
-            slot_showWarningDialog(53);
+            slot_showWarningDialog(warningNumber(WarningId::SoftwareUpToDate));
         return;
     }
     if (m_isManualCheck)
-        emit sig_ShowWarningWidgetWithSpecifyMessage(54, rMsg);
+        emit sig_ShowWarningWidgetWithSpecifyMessage(warningNumber(WarningId::VersionCheckFailed), rMsg);
 }
 
 void MainWindow::slot_GetCurrentFirmVersion(int version)
@@ -1301,7 +1300,7 @@ void MainWindow::compareFirmWareVersion()
     const int mouseType = MouseType::current();
     qCDebug(lcApp) << "compareFirmWareVersion" << mouseType << m_firmwareVersion;
     if (Products::firmwareTooOld(mouseType, m_firmwareVersion))
-        slot_showWarningDialog(26);
+        slot_showWarningDialog(warningNumber(WarningId::FirmwareTooOld));
 }
 
 void MainWindow::slot_LastFirmWareVersionRet(int rCode, QString rMsg, QString version, QString path)
@@ -1309,7 +1308,7 @@ void MainWindow::slot_LastFirmWareVersionRet(int rCode, QString rMsg, QString ve
     qCDebug(lcApp) << "FirmWare slot_LastVersionRet " << rCode << rMsg << version << path;
     m_firmwareFlow->versionCheckEnded();
     if (rCode == 0 && !version.isEmpty() && version.toInt() > m_firmwareVersion)
-        slot_showWarningDialog(35);
+        slot_showWarningDialog(warningNumber(WarningId::NewerFirmware));
 }
 
 // ---------------------------------------------------------------- warnings and dialogs

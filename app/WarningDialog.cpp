@@ -26,50 +26,50 @@ constexpr int kNoMatchingConfig = 38;
 // Messages are text TextWarningMessage + type.
 const WarningEntry kWarnings[] = {
     // type, title, confirm text, cancel text, reminder box, confirm, cancel
-    {0, TextWarningTitle, TextWarningOk, TextWarningCancel, false, A::ResetMouse, A::None},             // restore factory settings?
-    {1, TextWarningSoftwareTitle, TextWarningUpdateNow, TextWarningLater, true, A::OpenDownloadPage, A::WriteNotRemind}, // newer version (automatic check)
-    {2, TextWarningTitle, TextWarningOk, TextWarningCancel, false, A::UploadFiles, A::None},            // upload settings to the cloud?
-    {3, TextWarningTitle, TextWarningOk, TextWarningCancel, false, A::QuitUser, A::None},               // log out?
-    {4, TextWarningTitle, TextWarningOk, TextWarningCancel, false, A::StartDownload, A::None},          // download settings from the cloud?
-    {6, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                           // one button must stay the left button
-    {7, TextWarningFirmwareTitle, TextWarningOk, kNone, false, A::UpdateButtonEnable, A::None},     // firmware update failed
-    {8, TextWarningFirmwareTitle, TextWarningOk, kNone, false, A::OpenMouseAgain, A::None},         // firmware update succeeded
-    {10, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // cloud needs a log-in
-    {13, TextWarningFirmwareTitle, TextWarningOk, kNone, false, A::None, A::None},                  // update starting, keep the cable in
-    {14, TextWarningErrorTitle, TextWarningOk, kNone, false, A::ExitSoftware, A::None},             // too many update attempts
-    {15, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // cloud upload done
-    {16, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // cloud download done
-    {17, TextWarningErrorTitle, TextWarningOk, kNone, false, A::None, A::None},                     // cloud sync failed: the reason
-    {25, TextWarningFirmwareTitle, TextWarningUpdateNow, TextWarningCancel, false, A::ShowUpdateWidget, A::None}, // firmware needs a repair
-    {26, TextWarningFirmwareTitle, TextWarningUpdateNow, TextWarningLater, false, A::ShowUpdateWidget, A::None},  // firmware too old
-    {27, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // macro too long
-    {28, TextWarningTitle, TextWarningOk, kNone, false, A::QuitUser, A::None},                      // log-in expired
-    {31, TextWarningErrorTitle, TextWarningOk, kNone, false, A::ExitSoftware, A::None},             // the program must close
-    {32, TextWarningErrorTitle, TextWarningOk, kNone, false, A::GetProfileAgain, A::None},          // reading or writing the mouse failed
-    {33, TextWarningTitle, TextWarningOk, TextWarningCancel, false, A::GoToMatchCodePage, A::GetProfileAgain}, // receiver finds no mouse: pair?
-    {34, TextWarningFirmwareTitle, TextWarningUpdateNow, TextWarningLater, false, A::DownloadAndUpdate, A::None}, // download and install firmware?
-    {35, TextWarningFirmwareTitle, TextWarningOk, TextWarningLater, false, A::GoToSupport, A::None},    // newer firmware available
-    {37, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // macro list written
-    {38, TextWarningTitle, TextWarningKeepAsConfig1, TextWarningLoadConfig1, false, A::SaveProfileToConfig1, A::ConfigRecover}, // mouse matches no profile
-    {39, TextWarningFirmwareTitle, TextWarningUpdateNow, TextWarningCancel, false, A::UpdateFirmwareNow, A::None},
-    {40, TextWarningFirmwareTitle, TextWarningOk, kNone, false, A::None, A::None},                  // update needs the cable
-    {41, TextWarningFirmwareTitle, TextWarningUpdateNow, TextWarningCancel, false, A::UpdateFirmwareNowTern, A::None},
-    {42, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // pairing failed
-    {43, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // playback type not allowed here
-    {44, TextWarningErrorTitle, TextWarningOk, kNone, false, A::None, A::None},                     // receiver paired with another model
-    {45, TextWarningErrorTitle, TextWarningOk, kNone, false, A::None, A::None},                     // pairing could not start
-    {46, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // pairing succeeded
-    {47, TextWarningTitle, TextWarningOk, TextWarningCancel, false, A::RestartSoftware, A::None},       // restart the program?
-    {48, TextWarningFirmwareTitle, TextWarningUpdateNow, TextWarningCancel, false, A::ShowUpdateWidget, A::None},
-    {50, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // macro has no events
-    {51, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // a listed macro has no events
-    {52, TextWarningSoftwareTitle, TextWarningUpdateNow, TextWarningLater, true, A::OpenDownloadPage, A::None}, // newer version (manual check)
-    {53, TextWarningSoftwareTitle, TextWarningOk, kNone, false, A::None, A::None},                  // the program is up to date
-    {54, TextWarningSoftwareTitle, TextWarningOk, kNone, false, A::None, A::None},                  // check failed: server's message
+    {WarningId::ResetToFactory, TextWarningTitle, TextWarningOk, TextWarningCancel, false, A::ResetMouse, A::None},             // restore factory settings?
+    {WarningId::NewerSoftware, TextWarningSoftwareTitle, TextWarningUpdateNow, TextWarningLater, true, A::OpenDownloadPage, A::WriteNotRemind}, // newer version (automatic check)
+    {WarningId::UploadConfirm, TextWarningTitle, TextWarningOk, TextWarningCancel, false, A::UploadFiles, A::None},            // upload settings to the cloud?
+    {WarningId::LogOutConfirm, TextWarningTitle, TextWarningOk, TextWarningCancel, false, A::QuitUser, A::None},               // log out?
+    {WarningId::DownloadConfirm, TextWarningTitle, TextWarningOk, TextWarningCancel, false, A::StartDownload, A::None},          // download settings from the cloud?
+    {WarningId::OnlyLeftButton, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                           // one button must stay the left button
+    {WarningId::UpdateFailed, TextWarningFirmwareTitle, TextWarningOk, kNone, false, A::UpdateButtonEnable, A::None},     // firmware update failed
+    {WarningId::UpdateSucceeded, TextWarningFirmwareTitle, TextWarningOk, kNone, false, A::OpenMouseAgain, A::None},         // firmware update succeeded
+    {WarningId::NeedsLogIn, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // cloud needs a log-in
+    {WarningId::UpdateStarting, TextWarningFirmwareTitle, TextWarningOk, kNone, false, A::None, A::None},                  // update starting, keep the cable in
+    {WarningId::TooManyUpdates, TextWarningErrorTitle, TextWarningOk, kNone, false, A::ExitSoftware, A::None},             // too many update attempts
+    {WarningId::Notice, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // cloud upload done
+    {WarningId::DownloadDone, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // cloud download done
+    {WarningId::FailedWithReason, TextWarningErrorTitle, TextWarningOk, kNone, false, A::None, A::None},                     // cloud sync failed: the reason
+    {WarningId::FirmwareNeedsRepair, TextWarningFirmwareTitle, TextWarningUpdateNow, TextWarningCancel, false, A::ShowUpdateWidget, A::None}, // firmware needs a repair
+    {WarningId::FirmwareTooOld, TextWarningFirmwareTitle, TextWarningUpdateNow, TextWarningLater, false, A::ShowUpdateWidget, A::None},  // firmware too old
+    {WarningId::MacroTooLong, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // macro too long
+    {WarningId::LogInExpired, TextWarningTitle, TextWarningOk, kNone, false, A::QuitUser, A::None},                      // log-in expired
+    {WarningId::MustClose, TextWarningErrorTitle, TextWarningOk, kNone, false, A::ExitSoftware, A::None},             // the program must close
+    {WarningId::ReadOrWrite, TextWarningErrorTitle, TextWarningOk, kNone, false, A::GetProfileAgain, A::None},          // reading or writing the mouse failed
+    {WarningId::ReceiverFindsNoMouse, TextWarningTitle, TextWarningOk, TextWarningCancel, false, A::GoToMatchCodePage, A::GetProfileAgain}, // receiver finds no mouse: pair?
+    {WarningId::DownloadFirmware, TextWarningFirmwareTitle, TextWarningUpdateNow, TextWarningLater, false, A::DownloadAndUpdate, A::None}, // download and install firmware?
+    {WarningId::NewerFirmware, TextWarningFirmwareTitle, TextWarningOk, TextWarningLater, false, A::GoToSupport, A::None},    // newer firmware available
+    {WarningId::MacroListWritten, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // macro list written
+    {WarningId::NoMatchingConfiguration, TextWarningTitle, TextWarningKeepAsConfig1, TextWarningLoadConfig1, false, A::SaveProfileToConfig1, A::ConfigRecover}, // mouse matches no profile
+    {WarningId::UpdateNow, TextWarningFirmwareTitle, TextWarningUpdateNow, TextWarningCancel, false, A::UpdateFirmwareNow, A::None},
+    {WarningId::UpdateNeedsCable, TextWarningFirmwareTitle, TextWarningOk, kNone, false, A::None, A::None},                  // update needs the cable
+    {WarningId::UpdateNowOtherFamily, TextWarningFirmwareTitle, TextWarningUpdateNow, TextWarningCancel, false, A::UpdateFirmwareNowTern, A::None},
+    {WarningId::PairingFailed, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // pairing failed
+    {WarningId::PlaybackNotAllowed, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // playback type not allowed here
+    {WarningId::ReceiverPairedElsewhere, TextWarningErrorTitle, TextWarningOk, kNone, false, A::None, A::None},                     // receiver paired with another model
+    {WarningId::PairingCannotStart, TextWarningErrorTitle, TextWarningOk, kNone, false, A::None, A::None},                     // pairing could not start
+    {WarningId::PairingSucceeded, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // pairing succeeded
+    {WarningId::RestartConfirm, TextWarningTitle, TextWarningOk, TextWarningCancel, false, A::RestartSoftware, A::None},       // restart the program?
+    {WarningId::FirmwareRepair, TextWarningFirmwareTitle, TextWarningUpdateNow, TextWarningCancel, false, A::ShowUpdateWidget, A::None},
+    {WarningId::MacroWithoutEvents, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // macro has no events
+    {WarningId::ListedMacroWithoutEvents, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // a listed macro has no events
+    {WarningId::NewerSoftwareOnRequest, TextWarningSoftwareTitle, TextWarningUpdateNow, TextWarningLater, true, A::OpenDownloadPage, A::None}, // newer version (manual check)
+    {WarningId::SoftwareUpToDate, TextWarningSoftwareTitle, TextWarningOk, kNone, false, A::None, A::None},                  // the program is up to date
+    {WarningId::VersionCheckFailed, TextWarningSoftwareTitle, TextWarningOk, kNone, false, A::None, A::None},                  // check failed: server's message
 };
 
 // Used for a type the table does not know: show it, do nothing else.
-const WarningEntry kUnknown = {-1, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None};
+const WarningEntry kUnknown = {WarningId(-1), TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None};
 
 } // namespace
 
@@ -127,7 +127,7 @@ WarningDialog::WarningDialog(QWidget *parent) : QDialog(parent)
 const WarningEntry *WarningDialog::entry(int type)
 {
     for (const WarningEntry &e : kWarnings) {
-        if (e.type == type)
+        if (warningNumber(e.type) == type)
             return &e;
     }
     return nullptr;
@@ -137,7 +137,7 @@ QList<int> WarningDialog::knownTypes()
 {
     QList<int> types;
     for (const WarningEntry &e : kWarnings)
-        types.append(e.type);
+        types.append(warningNumber(e.type));
     return types;
 }
 

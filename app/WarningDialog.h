@@ -1,4 +1,5 @@
 #pragma once
+#include "model/Warning.h"
 #include <QDialog>
 #include <QList>
 #include <QPair>
@@ -34,7 +35,7 @@ enum class WarningAction {
 // One warning type: its texts (indexes into the text table) and its actions.
 struct WarningEntry
 {
-    int type;
+    WarningId type;
     int title;
     int okText;
     int cancelText;        // 0: the warning has only the confirm button

@@ -17,6 +17,7 @@
 #include "platform/KeyCodes.h"
 #include "store/JsonHandle.h"
 #include "store/TextTable.h"
+#include "model/Warning.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,9 +38,6 @@ namespace {
 // Warning numbers the bridge raises that end a command.
 // How long a command waits for another harrierctl to finish with the mice.
 constexpr int kTurnWaitMs = 120000;
-constexpr int kWarningOnlyLeftButton = 6;
-constexpr int kWarningReadOrWrite = 32;
-constexpr int kWarningPairedElsewhere = 44;
 
 constexpr int kConfigCount = 5;
 constexpr int kCpiPositions = 7;
@@ -401,7 +399,7 @@ int openMouse(Context &ctx)
         if (ctx.session->busy())
             return ctx.fail(ExitCannotOpen, QStringLiteral("HarrierDriver is updating the %1's firmware or pairing it; "
                                                            "try again when it has finished").arg(name));
-        if (ctx.session->warnings().contains(kWarningPairedElsewhere))
+        if (ctx.session->warnings().contains(warningNumber(WarningId::ReceiverPairedElsewhere)))
             return ctx.fail(ExitCannotOpen, QStringLiteral("the %1's receiver is paired with a mouse of another "
                                                            "model; pair them again in HarrierDriver").arg(name));
         if (ctx.session->cannotOpenForPermission())
@@ -413,7 +411,7 @@ int openMouse(Context &ctx)
                                                        "installed (README: Access to real mice)?")
                                             .arg(name, reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason)));
     }
-    if (ctx.session->warnings().contains(kWarningReadOrWrite))
+    if (ctx.session->warnings().contains(warningNumber(WarningId::ReadOrWrite)))
         return ctx.fail(ExitRefused, QStringLiteral("the %1 did not answer when its settings were read").arg(name));
     // A mouse that matches none of the stored configurations fills no page at
     // open: ask for what it holds, so it can be shown as it is.
@@ -433,10 +431,10 @@ int change(Context &ctx, const std::function<void(DCDataHandle &)> &call)
 {
     const QList<int> warnings = ctx.session->request(call);
     // The manager refuses this itself, before the mouse is asked: a bad request, not a refusing mouse.
-    if (warnings.contains(kWarningOnlyLeftButton))
+    if (warnings.contains(warningNumber(WarningId::OnlyLeftButton)))
         return ctx.badArguments(QStringLiteral("refused: the mouse would be left without a left button; give "
                                                "another button the left click first"));
-    if (warnings.contains(kWarningReadOrWrite))
+    if (warnings.contains(warningNumber(WarningId::ReadOrWrite)))
         return ctx.fail(ExitRefused, QStringLiteral("the %1 refused the change or did not answer; it keeps "
                                                     "what it held").arg(QLatin1String(ctx.product->name)));
     return ExitOk;

@@ -13,6 +13,7 @@
 #include "store/JsonHandle.h"
 #include "store/SafeFile.h"
 #include "store/TextTable.h"
+#include "model/Warning.h"
 
 #include <QDebug>
 #include <QFile>
@@ -35,18 +36,6 @@ constexpr int kPairingPollMs = 100;
 constexpr int kPairingMaxTicks = DCDataHandle::kPairingTimeoutMs / kPairingPollMs;
 // A manager that failed this many profile reads in a row offers a firmware repair.
 constexpr int kRepairErrorCount = 4;
-// Warning numbers of the window's warning dialog.
-enum Warning {
-    WarningUpdateFailed = 7,
-    WarningUpdateSucceeded = 8,
-    WarningUpdateStarting = 13,
-    WarningTooManyUpdates = 14,
-    WarningReadOrWrite = 32,
-    WarningMacroListWritten = 37,
-    WarningNoMatchingConfig = 38,
-    WarningUpdateNeedsCable = 40,
-    WarningReceiverPairedElsewhere = 44,
-};
 // The screen picture mode of the OLED behaviour.
 constexpr int kOledPictureMode = 8;
 // Configuration 0 is the factory configuration.
@@ -456,7 +445,7 @@ void DCDataHandle::slot_WriteListMacro(QStringList macroList)
     if (managerRequest(OnFailure::Ignore, [&](USBDriverManger &manager) {
         const bool ok = manager.WriteListMacro(macroList);
         if (ok)
-            emit sig_ShowWarningDialog(WarningMacroListWritten);
+            emit sig_ShowWarningDialog(warningNumber(WarningId::MacroListWritten));
         return ok;
     }))
         emit sig_SettingWritten(QStringLiteral("buttons"));
@@ -723,14 +712,14 @@ void DCDataHandle::slot_UpdateFirmwareKorvan(QString path, QString mouseType)
     ++m_updateTimes;
     qCDebug(lcData) << "UpdateTimes" << m_updateTimes;
     if (m_updateTimes >= kMaxUpdateRequests) {
-        emit sig_ShowWarningDialog(WarningTooManyUpdates);
+        emit sig_ShowWarningDialog(warningNumber(WarningId::TooManyUpdates));
         return;
     }
     emit sig_StopCheckDeviceTimer();
     if (m_isWireless) {
         emit sig_StartCheckDeviceTimer();
         emit sig_CloseUpdateMouseDialog();
-        emit sig_ShowWarningDialog(WarningUpdateNeedsCable);
+        emit sig_ShowWarningDialog(warningNumber(WarningId::UpdateNeedsCable));
     } else {
         StartFirmwareUpdate(path, mouseType);
     }
@@ -740,7 +729,7 @@ void DCDataHandle::slot_UpdateFirmwareKorvan(QString path, QString mouseType)
 void DCDataHandle::StartFirmwareUpdate(const QString &path, const QString &mouseType)
 {
     qCDebug(lcData) << "FirmwareUpdate" << path;
-    emit sig_ShowWarningDialog(WarningUpdateStarting);
+    emit sig_ShowWarningDialog(warningNumber(WarningId::UpdateStarting));
     m_fwUpdate.reset();
 
     // Only the first family's models are updated by the transfer; the others get no paths.
@@ -795,12 +784,12 @@ void DCDataHandle::OnFirmwareUpdateResult(bool ok)
     const QString name = Products::modelName(m_mouseType);
     if (ok) {
         qCDebug(lcData) << "firmWareUpdateResult TRUE";
-        emit sig_ShowWarningDialog(WarningUpdateSucceeded);
+        emit sig_ShowWarningDialog(warningNumber(WarningId::UpdateSucceeded));
         emit sig_CloseUpdateMouseDialog();
         sendEvent(QStringLiteral("FirmwareUpdateSucceeded"), name);
     } else {
         qCDebug(lcData) << "firmWareUpdateResult FALSE";
-        emit sig_ShowWarningDialog(WarningUpdateFailed);
+        emit sig_ShowWarningDialog(warningNumber(WarningId::UpdateFailed));
         sendEvent(QStringLiteral("FirmwareUpdateFailed"), name);
     }
     emit sig_StartCheckDeviceTimer();
@@ -941,7 +930,7 @@ void DCDataHandle::GetProfileFromMouse()
         } else {
             m_configKnown = false;
             useDefaultGear(mouseType);
-            emit sig_ShowWarningDialog(WarningNoMatchingConfig);
+            emit sig_ShowWarningDialog(warningNumber(WarningId::NoMatchingConfiguration));
         }
     } else {
         warningReadOrWriteError();
@@ -959,7 +948,7 @@ void DCDataHandle::GetProfileFromMouse()
 
 void DCDataHandle::warningReadOrWriteError()
 {
-    emit sig_ShowWarningDialog(WarningReadOrWrite);
+    emit sig_ShowWarningDialog(warningNumber(WarningId::ReadOrWrite));
     m_batteryFilter.reopenAgreement();
     const int mouseType = m_mouseType;
     if (m_manager && m_manager->GetErrorCount() >= kRepairErrorCount)
@@ -1033,7 +1022,7 @@ bool DCDataHandle::CheckReceiverPairing(USHORT pid)
         qCDebug(lcData) << "CheckReceiverPairing EnterPairing sent";
     if (SendCommandDongle(ReceiverChannel::LeavePairing))
         qCDebug(lcData) << "CheckReceiverPairing LeavePairing sent";
-    emit sig_ShowWarningDialog(WarningReceiverPairedElsewhere);
+    emit sig_ShowWarningDialog(warningNumber(WarningId::ReceiverPairedElsewhere));
     sendEvent(QStringLiteral("ReceiverPairedElsewhere"), Products::modelName(product->mouseType));
     return false;
 }

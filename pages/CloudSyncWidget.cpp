@@ -9,6 +9,7 @@
 #include "pages/ChangePasswordDialog.h"
 #include "store/OperateToken.h"
 #include "store/TextTable.h"
+#include "model/Warning.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -20,14 +21,6 @@
 namespace {
 
 // Warning types of the main window the page raises.
-constexpr int kWarningUploadConfirm = 2;
-constexpr int kWarningLogoutConfirm = 3;
-constexpr int kWarningDownloadConfirm = 4;
-constexpr int kWarningNeedsLogin = 10;
-constexpr int kWarningUploadDone = 15;
-constexpr int kWarningDownloadDone = 16;
-constexpr int kWarningCloudFailed = 17;
-constexpr int kWarningLoginExpired = 28;
 
 QPushButton *pageButton(const char *name, int text, QWidget *parent)
 {
@@ -188,7 +181,7 @@ bool CloudSyncWidget::readyToTransfer()
         return false;
     }
     if (!m_loggedIn) {
-        emit sig_ShowWarningDialogOnCloudSyncWidget(kWarningNeedsLogin, QString());
+        emit sig_ShowWarningDialogOnCloudSyncWidget(warningNumber(WarningId::NeedsLogIn), QString());
         return false;
     }
     if (m_mouseType == 0) {
@@ -202,14 +195,14 @@ void CloudSyncWidget::on_UploadButton_clicked()
 {
     sendEvent(QStringLiteral("UploadButton"));
     if (readyToTransfer())
-        emit sig_ShowWarningDialogOnCloudSyncWidget(kWarningUploadConfirm, QString());
+        emit sig_ShowWarningDialogOnCloudSyncWidget(warningNumber(WarningId::UploadConfirm), QString());
 }
 
 void CloudSyncWidget::on_DownloadButton_clicked()
 {
     sendEvent(QStringLiteral("DownloadButton"));
     if (readyToTransfer())
-        emit sig_ShowWarningDialogOnCloudSyncWidget(kWarningDownloadConfirm, QString());
+        emit sig_ShowWarningDialogOnCloudSyncWidget(warningNumber(WarningId::DownloadConfirm), QString());
 }
 
 void CloudSyncWidget::slot_StartUpload()
@@ -222,7 +215,7 @@ void CloudSyncWidget::slot_StartUpload()
     setBusy(true, TextTable::text(TextTable::TextCloudUploading));
     const CloudSync::Result result = m_sync->upload(m_mouseType);
     emit sig_UploadFinished();
-    finishTransfer(int(result.outcome), result.message, kWarningUploadDone);
+    finishTransfer(int(result.outcome), result.message, warningNumber(WarningId::Notice));
 }
 
 void CloudSyncWidget::slot_StartDownload()
@@ -233,7 +226,7 @@ void CloudSyncWidget::slot_StartDownload()
     const CloudSync::Result result = m_sync->download(m_mouseType);
     if (result.localConfigReplaced)
         emit sig_LoadConfigFileAfterDownloadSucced();
-    finishTransfer(int(result.outcome), result.message, kWarningDownloadDone);
+    finishTransfer(int(result.outcome), result.message, warningNumber(WarningId::DownloadDone));
 }
 
 void CloudSyncWidget::finishTransfer(int outcome, const QString &message, int doneWarning)
@@ -244,12 +237,12 @@ void CloudSyncWidget::finishTransfer(int outcome, const QString &message, int do
         emit sig_ShowWarningDialogOnCloudSyncWidget(doneWarning, QString());
         break;
     case CloudSync::Outcome::LoginExpired:
-        emit sig_ShowWarningDialogOnCloudSyncWidget(kWarningLoginExpired, QString());
+        emit sig_ShowWarningDialogOnCloudSyncWidget(warningNumber(WarningId::LogInExpired), QString());
         break;
     case CloudSync::Outcome::Unavailable:
         break; // the page already says why
     default:
-        emit sig_ShowWarningDialogOnCloudSyncWidget(kWarningCloudFailed, message);
+        emit sig_ShowWarningDialogOnCloudSyncWidget(warningNumber(WarningId::FailedWithReason), message);
         break;
     }
 }
@@ -266,7 +259,7 @@ void CloudSyncWidget::on_LoginButton_clicked()
 void CloudSyncWidget::on_LogoutButton_clicked()
 {
     sendEvent(QStringLiteral("LogoutButton"));
-    emit sig_ShowWarningDialogOnCloudSyncWidget(kWarningLogoutConfirm, QString());
+    emit sig_ShowWarningDialogOnCloudSyncWidget(warningNumber(WarningId::LogOutConfirm), QString());
 }
 
 void CloudSyncWidget::on_ChangePasswordButton_clicked()
@@ -275,7 +268,7 @@ void CloudSyncWidget::on_ChangePasswordButton_clicked()
     auto *dialog = new ChangePasswordDialog(this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &ChangePasswordDialog::sig_LoginExpired, this,
-            [this] { emit sig_ShowWarningDialogOnCloudSyncWidget(kWarningLoginExpired, QString()); });
+            [this] { emit sig_ShowWarningDialogOnCloudSyncWidget(warningNumber(WarningId::LogInExpired), QString()); });
     dialog->open();
 }
 

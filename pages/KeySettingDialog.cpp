@@ -8,6 +8,7 @@
 #include "platform/KeyCodes.h"
 #include "store/SettingsFiles.h"
 #include "store/TextTable.h"
+#include "model/Warning.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -633,7 +634,7 @@ void KeySettingDialog::sendMacros()
     if (refusesHeldPlayback()) {
         for (const QString &path : paths) {
             if (m_json.getMacroType(path) == PlayWhilePressed) {
-                emit sig_ShowWarningDialog(43);
+                emit sig_ShowWarningDialog(warningNumber(WarningId::PlaybackNotAllowed));
                 close();
                 return;
             }
@@ -642,7 +643,7 @@ void KeySettingDialog::sendMacros()
     close();
     if (paths.size() == 1) {
         if (m_json.getMacroEventCount(paths.first()) == 0) {
-            emit sig_ShowWarningDialog(50);
+            emit sig_ShowWarningDialog(warningNumber(WarningId::MacroWithoutEvents));
             return;
         }
         emit sig_WriteSingleMacro(m_button, paths.first());
@@ -652,7 +653,7 @@ void KeySettingDialog::sendMacros()
     }
     for (const QString &path : paths) {
         if (m_json.getMacroEventCount(path) == 0) {
-            emit sig_ShowWarningDialog(51);
+            emit sig_ShowWarningDialog(warningNumber(WarningId::ListedMacroWithoutEvents));
             return;
         }
     }

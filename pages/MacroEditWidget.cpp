@@ -4,6 +4,7 @@
 #include "platform/KeyCodes.h"
 #include "store/TextTable.h"
 #include "platform/Log.h"
+#include "model/Warning.h"
 
 #include <QCheckBox>
 #include <QAbstractItemView>
@@ -594,7 +595,7 @@ void MacroEditWidget::recordEvent(int keyCode, int state)
     calculateMacroNodeLength(time);
     if (m_macroLength >= JsonHandle::MacroLengthLimit) {
         stopRecording();
-        emit sig_ShowWarningWidgetOnMacroEditWidget(27);
+        emit sig_ShowWarningWidgetOnMacroEditWidget(warningNumber(WarningId::MacroTooLong));
     }
 }
 
@@ -771,7 +772,7 @@ void MacroEditWidget::on_AddEventButton_clicked()
         return;
     }
     if (getMacroLength() >= JsonHandle::MacroLengthLimit) {
-        emit sig_ShowWarningWidgetOnMacroEditWidget(27);
+        emit sig_ShowWarningWidgetOnMacroEditWidget(warningNumber(WarningId::MacroTooLong));
         return;
     }
     openEditArea(false);

@@ -9,6 +9,7 @@
 #include "model/CpiTables.h"
 #include "model/ProductTable.h"
 #include "platform/Log.h"
+#include "model/Warning.h"
 
 #include <QDebug>
 #include <QFile>
@@ -621,7 +622,7 @@ bool UsbDriverMangerKestrel::SetChangeButtonToKey(int button, uint vkCode, int m
     if (!m_kestrel || !validBank(bank) || buttonOffset(*m_layout, button) < 0)
         return false;
     if (isChangeOnlyLeftButton(button, changeType)) {
-        emit sig_WarningOnlyLeftButton(6);
+        emit sig_WarningOnlyLeftButton(warningNumber(WarningId::OnlyLeftButton));
         return true;
     }
     DWORD word = 0;
@@ -715,7 +716,7 @@ bool UsbDriverMangerKestrel::WriteSingleMacro(int button, const QString &path)
     if (!m_kestrel || buttonOffset(*m_layout, button) < 0)
         return false;
     if (isChangeOnlyLeftButton(button, ChangeMacro)) {
-        emit sig_WarningOnlyLeftButton(6);
+        emit sig_WarningOnlyLeftButton(warningNumber(WarningId::OnlyLeftButton));
         return true;
     }
     KestrelMacro macro;

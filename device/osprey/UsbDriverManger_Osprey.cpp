@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "store/JsonHandle.h"
 #include "store/SettingsFiles.h"
+#include "model/Warning.h"
 
 #include <QDebug>
 #include <QFile>
@@ -27,7 +28,6 @@ constexpr uchar kFirstButtonSlot = 0x8C;
 constexpr uchar kFirstListSlot = 0xD0;
 constexpr int kListSlots = 4;
 constexpr int kFactoryConfig = 0;
-constexpr int kWarningOnlyLeftButton = 6;
 constexpr int kPictureMode = 8;
 // The screen block read back is compared up to here; the mouse keeps its own bytes past it.
 constexpr int kScreenCompareBytes = 1020;
@@ -431,7 +431,7 @@ bool UsbDriverManger_Osprey::SetChangeButtonToKey(int button, uint vkCode, int m
         if (isLeftWord(current) && button == kFirstButton && changeType == 32)
             return;
         if (isOnlyLeftButton(w)) {
-            emit sig_WarningOnlyLeftButton(kWarningOnlyLeftButton);
+            emit sig_WarningOnlyLeftButton(warningNumber(WarningId::OnlyLeftButton));
             return;
         }
         if (w == 1)
@@ -474,7 +474,7 @@ bool UsbDriverManger_Osprey::WriteSingleMacro(int button, const QString &path)
 {
     const int w = wordIndexOfButton(mouseType(), button);
     if (w >= 0 && isOnlyLeftButton(w)) {
-        emit sig_WarningOnlyLeftButton(kWarningOnlyLeftButton);
+        emit sig_WarningOnlyLeftButton(warningNumber(WarningId::OnlyLeftButton));
         return true;
     }
     qCDebug(lcOsprey) << "slot_WriteSingleMacro";
@@ -489,7 +489,7 @@ bool UsbDriverManger_Osprey::WriteSingleMacro(int button, const QString &path)
 bool UsbDriverManger_Osprey::WriteListMacro(const QStringList &macroList)
 {
     if (isOnlyLeftButton(0)) {
-        emit sig_WarningOnlyLeftButton(kWarningOnlyLeftButton);
+        emit sig_WarningOnlyLeftButton(warningNumber(WarningId::OnlyLeftButton));
         return false;
     }
     int written = 0;

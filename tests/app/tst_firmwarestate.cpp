@@ -2,6 +2,7 @@
 // moves the flow to, whether a boot loader on the bus is our own update's,
 // and a quit during the transfer waiting for its end.
 #include "app/FirmwareFlow.h"
+#include "model/Warning.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -76,12 +77,12 @@ private slots:
         QVERIFY(!flow.deferQuit());
         flow.updateRequested();
         QVERIFY(!flow.deferQuit());
-        flow.warningRaised(FirmwareFlow::kWarningUpdateStarting);
+        flow.warningRaised(warningNumber(WarningId::UpdateStarting));
         QVERIFY(flow.deferQuit());
         QCOMPARE(quit.count(), 0);
         flow.transferEnded();
         QCOMPARE(quit.count(), 1);
-        flow.warningRaised(FirmwareFlow::kWarningUpdateSucceeded);
+        flow.warningRaised(warningNumber(WarningId::UpdateSucceeded));
         QVERIFY(!flow.deferQuit());
         QCOMPARE(quit.count(), 1);
     }
