@@ -1038,8 +1038,8 @@ void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirele
     needDeviceDialogHide();
 
     m_wireStateLabel->setStyleSheet(borderImage(m_wireStateLabel, isWirelessState
-                                                    ? QStringLiteral(":/picture/picture/Kestrel/wireless.png")
-                                                    : QStringLiteral(":/picture/picture/Kestrel/wire.png")));
+                                                    ? QStringLiteral(":/picture/picture/connection/wireless.png")
+                                                    : QStringLiteral(":/picture/picture/connection/wire.png")));
     m_wireStateLabel->setToolTip(TextTable::text(isWirelessState ? TextTable::TextWirelessTip : TextTable::TextWiredTip));
     m_wireStateLabel->show();
     // A mouse on its cable reports no charge; the indicator would only mislead.

@@ -92,8 +92,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_window->isDeviceOpen(), 20000);
         QVERIFY(!m_window->needDeviceDialog()->isVisible());
         QCOMPARE(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
-        const QString indicator = wireless ? QStringLiteral(":/picture/picture/Kestrel/wireless.png")
-                                           : QStringLiteral(":/picture/picture/Kestrel/wire.png");
+        const QString indicator = wireless ? QStringLiteral(":/picture/picture/connection/wireless.png")
+                                           : QStringLiteral(":/picture/picture/connection/wire.png");
         QVERIFY(child<QLabel>("WireStateLabel")->styleSheet().contains(indicator));
         QCOMPARE(child<QLabel>("LogoLabel")->property("logo").toString(), logo);
         // The battery shows once its first reading is in, and only by receiver.

@@ -532,8 +532,8 @@ private slots:
         QCOMPARE(check.count(), 1);
         QCOMPARE(check.first().first().toString(), QStringLiteral("harrier"));
         QCOMPARE(stack()->currentIndex(), 0);
-        const QString indicator = wireless ? QStringLiteral(":/picture/picture/Kestrel/wireless.png")
-                                           : QStringLiteral(":/picture/picture/Kestrel/wire.png");
+        const QString indicator = wireless ? QStringLiteral(":/picture/picture/connection/wireless.png")
+                                           : QStringLiteral(":/picture/picture/connection/wire.png");
         QVERIFY(child<QLabel>("WireStateLabel")->styleSheet().contains(indicator));
         QVERIFY(!QPixmap(indicator).isNull());
         QCOMPARE(child<QLabel>("LogoLabel")->property("logo").toString(), logo);
