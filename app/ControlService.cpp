@@ -121,8 +121,11 @@ ControlService::ControlService(DCDataHandle *windowBridge, QObject *parent) : QO
             [this](const LightColorParam &light) { noteSetting(QStringLiteral("light"), lightText(light)); });
     connect(b, &DCDataHandle::sig_SetCurrentConfigure, this,
             [this](int number) { noteSetting(QStringLiteral("configuration"), QString::number(number)); });
+    // A changed button is told twice, "not its factory job" and then what it
+    // does: only the latter is its value.
     connect(b, &DCDataHandle::sig_CurrentButtonIsOriginalButton, this, [this](bool original, int button) {
-        noteSetting(QStringLiteral("buttons/%1").arg(button), original ? QStringLiteral("default") : QString());
+        if (original)
+            noteSetting(QStringLiteral("buttons/%1").arg(button), QStringLiteral("default"));
     });
     connect(b, &DCDataHandle::sig_TrueMouseValue, this, [this](int button, int changeType, int value, int modifiers) {
         noteSetting(QStringLiteral("buttons/%1").arg(button),

@@ -8,6 +8,7 @@
 #include "app/Notifier.h"
 #include "app/Startup.h"
 #include "app/TitleBar.h"
+#include "app/TrayFlow.h"
 #include "app/UpdateMouseDialog.h"
 #include "app/WarningDialog.h"
 #include "data/DCDataHandle.h"
@@ -360,49 +361,21 @@ QWidget *MainWindow::buildFooter()
 
 void MainWindow::createTrayIcon()
 {
-    m_trayIcon = new QSystemTrayIcon(QIcon(QStringLiteral(":/icon/picture/128-128.png")), this);
-    m_trayIcon->setToolTip(QStringLiteral("HarrierDriver"));
-    connect(m_trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::on_activatedSysTrayIcon);
-
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("TrayMenu"));
-    QAction *showAction = menu->addAction(TextTable::text(TextTable::TextTrayShow));
-    showAction->setObjectName(QStringLiteral("TrayShowAction"));
-    connect(showAction, &QAction::triggered, this, [this] {
+    m_tray = new TrayFlow(this, kConfigCount, configCaption);
+    connect(m_tray, &TrayFlow::activated, this, &MainWindow::on_activatedSysTrayIcon);
+    connect(m_tray, &TrayFlow::showWindowRequested, this, [this] {
         raise();
         showNormal();
     });
-    // The five configurations, as the profile buttons offer them: choosing
-    // one loads it into the mouse, and the mark follows the mouse's own.
-    menu->addSeparator();
-    // Which mouse the configurations below belong to (several may be present).
-    m_trayMouseAction = menu->addAction(QString());
-    m_trayMouseAction->setObjectName(QStringLiteral("TrayMouseAction"));
-    m_trayMouseAction->setEnabled(false);
-    m_trayMouseAction->setVisible(false);
-    auto *configs = new QActionGroup(menu);
-    for (int n = 1; n <= kConfigCount; ++n) {
-        QAction *action = menu->addAction(configCaption(n));
-        action->setObjectName(QStringLiteral("TrayConfigAction_%1").arg(n));
-        action->setCheckable(true);
-        action->setActionGroup(configs);
-        action->setChecked(n == m_currentConfig);
-        connect(action, &QAction::triggered, this, [this, n] { setCurrentConfigure(n); });
-        m_trayConfigActions.append(action);
-    }
-    menu->addSeparator();
-    QAction *exitAction = menu->addAction(TextTable::text(TextTable::TextTrayExit));
-    exitAction->setObjectName(QStringLiteral("TrayExitAction"));
-    connect(exitAction, &QAction::triggered, this, &MainWindow::exitSoftware);
-    m_trayIcon->setContextMenu(menu);
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        m_trayIcon->setVisible(true);
+    connect(m_tray, &TrayFlow::configurationChosen, this, &MainWindow::setCurrentConfigure);
+    connect(m_tray, &TrayFlow::exitRequested, this, &MainWindow::exitSoftware);
+    m_tray->markConfiguration(m_currentConfig);
     describeCloseButton();
 }
 
 void MainWindow::initDesktop()
 {
-    m_notifier = new Notifier(m_trayIcon, this);
+    m_notifier = new Notifier(m_tray->icon(), this);
     m_notifier->setEnabled(SettingsFiles::notificationsEnabled());
     connect(m_firmwareFlow, &FirmwareFlow::stateChanged, m_notifier, [this](FirmwareFlow::State state) {
         using State = FirmwareFlow::State;
@@ -926,11 +899,11 @@ void MainWindow::showCurrentConfigButton(int configNumber)
         button->setProperty("selected", selected);
         button->setStyleSheet(borderImage(button, QLatin1String(kPicture) + look + (selected ? QStringLiteral("_s") : QString())
                                           + QStringLiteral(".png")));
-        if (n <= m_trayConfigActions.size())
-            m_trayConfigActions.at(n - 1)->setChecked(selected);
     }
-    if (m_trayIcon)
+    if (m_tray) {
+        m_tray->markConfiguration(configNumber);
         describeTray();
+    }
 }
 
 void MainWindow::setCurrentConfigButton(int configNumber)
@@ -1164,8 +1137,7 @@ void MainWindow::setDeviceControlsEnabled(bool enabled)
 {
     for (QPushButton *button : qAsConst(m_configButtons))
         button->setEnabled(enabled);
-    for (QAction *action : qAsConst(m_trayConfigActions))
-        action->setEnabled(enabled);
+    m_tray->setConfigurationsEnabled(enabled);
     m_resetButton->setEnabled(enabled);
 }
 
@@ -1362,7 +1334,7 @@ void MainWindow::on_quitButton_clicked()
 {
     sendEvent(QStringLiteral("quitButton"));
     // Without a tray there would be no way back to a hidden window.
-    if (m_trayIcon->isVisible()) {
+    if (m_tray->isShown()) {
         hide();
         // The first time, say where the program went: a window that vanishes
         // while the program runs on is otherwise easy to take for a quit.
@@ -1376,31 +1348,22 @@ void MainWindow::on_quitButton_clicked()
 
 void MainWindow::describeTray()
 {
-    // What a glance at the tray should tell: the mouse, its charge, its configuration.
-    QStringList lines{QStringLiteral("HarrierDriver")};
     QString mouse;
+    QString charge;
     if (m_deviceOpen) {
-        if (const ProductInfo *product = Products::byPid(m_currentPid)) {
+        if (const ProductInfo *product = Products::byPid(m_currentPid))
             mouse = TextTable::text(Products::isReceiverPid(m_currentPid) ? TextTable::TextChooserReceiver
                                                                           : TextTable::TextChooserCable)
                         .arg(UpdateMouseDialog::displayName(QLatin1String(product->name)));
-            lines << mouse;
-        }
         if (m_isWireless && m_batteryKnown && !m_batteryPercentLabel->text().isEmpty())
-            lines << TextTable::textWith(TextTable::TextBatteryTip, m_batteryPercentLabel->text());
-        if (m_currentConfig >= 1 && m_currentConfig <= kConfigCount)
-            lines << configCaption(m_currentConfig);
+            charge = TextTable::textWith(TextTable::TextBatteryTip, m_batteryPercentLabel->text());
     }
-    m_trayIcon->setToolTip(lines.join(QLatin1Char('\n')));
-    if (m_trayMouseAction) {
-        m_trayMouseAction->setText(mouse);
-        m_trayMouseAction->setVisible(!mouse.isEmpty());
-    }
+    m_tray->describe(mouse, charge, m_deviceOpen ? m_currentConfig : 0);
 }
 
 void MainWindow::describeCloseButton()
 {
-    const int text = m_trayIcon && m_trayIcon->isVisible() ? TextTable::TextCloseTip : TextTable::TextTrayExit;
+    const int text = m_tray && m_tray->isShown() ? TextTable::TextCloseTip : TextTable::TextTrayExit;
     m_titleBar->quitButton()->setToolTip(TextTable::text(text));
     m_titleBar->quitButton()->setAccessibleName(TextTable::text(text));
 }
@@ -1463,7 +1426,7 @@ void MainWindow::exitSoftware()
     // Leave through the event loop (start-up connects this to quit), so the
     // bridge finishes the request it is running and its thread is joined
     // before the process ends.
-    m_trayIcon->hide();
+    m_tray->hide();
     emit QuitTheApplication();
 }
 

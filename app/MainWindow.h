@@ -13,6 +13,7 @@ class QScreen;
 class QScrollArea;
 class QStackedWidget;
 class ControlService;
+class TrayFlow;
 class QThread;
 class QWidget;
 class CheckDevice;
@@ -255,8 +256,7 @@ private:
     SupportWidget *m_supportWidget = nullptr;
     CloudSyncWidget *m_cloudSyncWidget = nullptr;
     CodeWidget *m_codeWidget = nullptr;
-    QSystemTrayIcon *m_trayIcon = nullptr;
-    QList<QAction *> m_trayConfigActions; // configurations 1..5 in the tray menu
+    TrayFlow *m_tray = nullptr;
     WarningDialog *m_warningDialog = nullptr;
     LoadingDialog *m_loadingDialog = nullptr;
     UpdateMouseDialog *m_updateDialog = nullptr;
@@ -276,7 +276,6 @@ private:
     bool m_isLoggedIn = false;
     bool m_loginAsked = false; // the cloud page's log-in request was shown this run
     Notifier *m_notifier = nullptr;
-    QAction *m_trayMouseAction = nullptr;
     QString m_downloadPath;
     int m_firmwareVersion = 0;
     USHORT m_currentPid = 0;

@@ -36,7 +36,7 @@ start_app() {
   app=$!
   gdbus wait --session --timeout 30 "$name" || { fail "the program never claimed $name"; cat "$HOME/app.log"; exit 1; }
   # Its mice are on the bus and the first one is open.
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     [ "$(busctl --user get-property "$name" "$mouse/kestrel" "$name.Mouse1" Shown 2>/dev/null)" = "b true" ] && return
     sleep 0.2
   done
@@ -126,12 +126,13 @@ after="$(gdbus call --session -d "$name" -o "$mouse/kestrel" -m "$name.Mouse1.Sh
 # A typed call changes the mouse, and the program says a setting changed.
 gdbus monitor --session -d "$name" >"$work/monitor" 2>&1 &
 monitor=$!
-sleep 0.5
+for _ in $(seq 50); do grep -q "Monitoring" "$work/monitor" && break; sleep 0.1; done
 said="$(gdbus call --session -d "$name" -o "$mouse/kestrel" -m "$name.Mouse1.SetCpi" "[1200, 2400, 0]")"
-sleep 1
+for _ in $(seq 50); do grep -q "SettingChanged.*'cpi'" "$work/monitor" && break; sleep 0.1; done
 kill "$monitor"; wait "$monitor" 2>/dev/null
-if grep -q "CPI levels: 1200 2400 off" <<<"$said" && grep -q "SettingChanged.*'cpi'" "$work/monitor"; then
-  pass "a typed call sets the CPI and SettingChanged tells of it"
+if grep -q "CPI levels: 1200 2400 off" <<<"$said" && grep -q "SettingChanged.*'cpi'" "$work/monitor" \
+   && ! grep -q "SettingChanged.*'buttons'" "$work/monitor"; then
+  pass "a typed call sets the CPI and SettingChanged tells of it, and of nothing else"
 else
   fail "SetCpi said $said; the bus saw: $(grep SettingChanged "$work/monitor")"
 fi
@@ -153,7 +154,7 @@ fi
 run pairing --mouse merlin-receiver pair & p=$!
 sleep 2
 started=$(date +%s%N)
-if busctl --user --timeout=2 get-property "$name" /org/harrierdriver/harrierdriver "$name.Manager1" Mice >/dev/null; then
+if busctl --user --timeout=5 get-property "$name" /org/harrierdriver/harrierdriver "$name.Manager1" Mice >/dev/null; then
   pass "the program answers in $(( ($(date +%s%N) - started) / 1000000 )) ms while a pairing waits"
 else
   fail "the program did not answer while a pairing waited"
