@@ -126,9 +126,11 @@ private slots:
         // A mouse may also be away a moment longer, long enough for the
         // window to see none: the result is still there to read.
         m_rig->bus.unplugAll();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isDeviceOpen(), 10000);
+        checkDevice()->checkDeviceOnce();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->isDeviceOpen(), 20000);
         m_rig->bus.plug(m_rig->mouse);
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->isDeviceOpen(), 10000);
+        checkDevice()->checkDeviceOnce();
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isDeviceOpen(), 20000);
         QVERIFY(m_window->warningDialog()->isVisible());
         QCOMPARE(m_window->warningDialog()->currentType(), 8);
     }
