@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "analytics/GAnalytics.h"
+#include "app/BatteryIndicator.h"
 #include "app/ControlService.h"
 #include "app/FirmwareFlow.h"
 #include "app/LoadingDialog.h"
@@ -63,7 +64,6 @@
 #include <QTimerEvent>
 #include <QVBoxLayout>
 #include <QVariant>
-#include <limits>
 
 namespace {
 
@@ -72,27 +72,6 @@ const char kUpdaterProgram[] = "KorvanUpdataOnce.exe";
 const char kRestarterProgram[] = "TestRestart3.exe";
 const char kPicture[] = ":/picture/picture/";
 // Warnings that show a message of the caller's: a plain notice, and a failure with its reason.
-
-// The battery indicator: the first row holding the value decides.
-struct BatteryLook
-{
-    DWORD from;
-    DWORD to;
-    const char *image;
-    bool showsPercent;
-};
-
-const BatteryLook kBatteryLooks[] = {
-    {0, 0, "top_icon_battery0.png", false},
-    {103, 103, "top_icon_battery0.png", false},  // no valid reading
-    {102, 102, "top_icon_charging_full.png", false},
-    {101, 101, "top_icon_charging.png", false},
-    {81, std::numeric_limits<DWORD>::max(), "top_icon_battery5.png", true},
-    {61, 80, "top_icon_battery4.png", true},
-    {41, 60, "top_icon_battery3.png", true},
-    {21, 40, "top_icon_battery2.png", true},
-    {1, 20, "top_icon_battery.png", true},
-};
 
 // The caption of configuration n on its profile button and in the tray menu.
 QString configCaption(int n)
@@ -283,14 +262,7 @@ QWidget *MainWindow::buildHeader()
     m_wireStateLabel->setObjectName(QStringLiteral("WireStateLabel"));
     m_wireStateLabel->setFixedSize(24, 24);
     m_wireStateLabel->hide();
-    m_batteryLabel = new QLabel(m_header);
-    m_batteryLabel->setObjectName(QStringLiteral("BatteryLabel"));
-    m_batteryLabel->setFixedSize(32, 16);
-    m_batteryPercentLabel = new QLabel(m_header);
-    m_batteryPercentLabel->setObjectName(QStringLiteral("BatteryPercentLabel"));
-    m_batteryPercentLabel->setFixedWidth(36);
-    m_batteryLabel->hide();
-    m_batteryPercentLabel->hide();
+    m_battery = new BatteryIndicator(m_header);
 
     // As wide as the logo, so the page buttons stay centred whatever it shows.
     auto *indicators = new QWidget(m_header);
@@ -300,8 +272,8 @@ QWidget *MainWindow::buildHeader()
     right->setSpacing(8);
     right->addStretch();
     right->addWidget(m_wireStateLabel);
-    right->addWidget(m_batteryLabel);
-    right->addWidget(m_batteryPercentLabel);
+    right->addWidget(m_battery->icon());
+    right->addWidget(m_battery->percentLabel());
 
     auto *layout = new QHBoxLayout(m_header);
     layout->setContentsMargins(24, 0, 24, 0);
@@ -1018,8 +990,7 @@ void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirele
     // A mouse on its cable reports no charge; the indicator would only mislead.
     // Nor is an empty outline shown until the first reading has come in.
     m_isWireless = isWirelessState;
-    m_batteryKnown = false;
-    showBatteryIndicator();
+    m_battery->setMouse(true, isWirelessState);
     setDeviceControlsEnabled(true);
     describeTray();
 
@@ -1056,9 +1027,7 @@ void MainWindow::needDeviceDialogShow()
     emit sig_RemoveReloadWidget();
     m_deviceOpen = false;
     showNeedDeviceDialogIfNoDevice();
-    setBatteryIcon(QStringLiteral("top_icon_battery0.png"), QString());
-    m_batteryKnown = false;
-    showBatteryIndicator();
+    m_battery->setMouse(false, false);
     m_firmwareVersion = 0;
     m_supportWidget->setFirmwareVersion(0);
     m_supportWidget->setPairingAvailable(false);
@@ -1177,30 +1146,8 @@ void MainWindow::timerEvent(QTimerEvent *event)
 void MainWindow::slot_BatteryPower(DWORD value)
 {
     qCDebug(lcApp) << "slot_BatteryPower" << value;
-    for (const BatteryLook &look : kBatteryLooks) {
-        if (value >= look.from && value <= look.to) {
-            setBatteryIcon(QLatin1String(look.image),
-                           look.showsPercent ? QString::number(value) + QLatin1Char('%') : QString());
-            m_batteryKnown = true;
-            showBatteryIndicator();
-            describeTray();
-            return;
-        }
-    }
-}
-
-void MainWindow::showBatteryIndicator()
-{
-    const bool shown = m_deviceOpen && m_isWireless && m_batteryKnown;
-    m_batteryLabel->setVisible(shown);
-    m_batteryPercentLabel->setVisible(shown);
-}
-
-void MainWindow::setBatteryIcon(const QString &image, const QString &percent)
-{
-    m_batteryLabel->setStyleSheet(borderImage(m_batteryLabel, QLatin1String(kPicture) + image));
-    m_batteryPercentLabel->setText(percent);
-    m_batteryLabel->setToolTip(percent.isEmpty() ? QString() : TextTable::textWith(TextTable::TextBatteryTip, percent));
+    m_battery->setValue(value);
+    describeTray();
 }
 
 // ---------------------------------------------------------------- factory reset
@@ -1355,8 +1302,8 @@ void MainWindow::describeTray()
             mouse = TextTable::text(Products::isReceiverPid(m_currentPid) ? TextTable::TextChooserReceiver
                                                                           : TextTable::TextChooserCable)
                         .arg(UpdateMouseDialog::displayName(QLatin1String(product->name)));
-        if (m_isWireless && m_batteryKnown && !m_batteryPercentLabel->text().isEmpty())
-            charge = TextTable::textWith(TextTable::TextBatteryTip, m_batteryPercentLabel->text());
+        if (m_isWireless && !m_battery->percent().isEmpty())
+            charge = TextTable::textWith(TextTable::TextBatteryTip, m_battery->percent());
     }
     m_tray->describe(mouse, charge, m_deviceOpen ? m_currentConfig : 0);
 }

@@ -12,6 +12,7 @@ class Notifier;
 class QScreen;
 class QScrollArea;
 class QStackedWidget;
+class BatteryIndicator;
 class ControlService;
 class TrayFlow;
 class QThread;
@@ -198,8 +199,6 @@ private:
 
     // The window at its designed size, or the screen's room when that is smaller.
     void fitToScreen();
-    // The battery shows for a mouse by receiver once its charge is known.
-    void showBatteryIndicator();
     void followScreen(QScreen *screen);
     // The update view for the open mouse's model (a model of the user's choice without one).
     void showFirmwareUpdateForOpenMouse(bool isLocalUpdateState, bool isUpdateNow);
@@ -222,7 +221,6 @@ private:
     void compareFirmWareVersion();
     void bringToFront();
     void checkTokenIsExit();
-    void setBatteryIcon(const QString &image, const QString &percent);
     void sendEvent(const QString &action, const QString &label = QString());
     void exitSoftware();
     // True (and the quit remembered) while a firmware image is being sent.
@@ -245,8 +243,7 @@ private:
     QPushButton *m_resetButton = nullptr;
     QLabel *m_logoLabel = nullptr;
     QLabel *m_wireStateLabel = nullptr;
-    QLabel *m_batteryLabel = nullptr;
-    QLabel *m_batteryPercentLabel = nullptr;
+    BatteryIndicator *m_battery = nullptr;
     QStackedWidget *m_stackedWidget = nullptr;
     MainSettingWidget *m_mainSettingWidget = nullptr;
     LightSettingWidget *m_lightSettingWidget = nullptr;
@@ -287,5 +284,4 @@ private:
     bool m_deviceOpen = false;
     bool m_isWireless = false;
     bool m_pageFillPending = false; // opened; the start-up read has not yet filled the page
-    bool m_batteryKnown = false; // a reading came in since the mouse was opened
 };

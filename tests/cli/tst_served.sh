@@ -85,13 +85,14 @@ for i in "${!commands[@]}"; do
   # shellcheck disable=SC2086
   run "served-$i" ${commands[$i]}
 done
-# Which stored configuration the mouse holds is the one exception: the
-# window keeps the one it chose (or asks which, for a mouse that matches
-# none), where a command on its own matches the mouse's memory afresh.
+# Two things may differ: which stored configuration the mouse holds (the
+# window keeps the one it chose, or asks which for a mouse that matches
+# none, where a command on its own matches the mouse's memory afresh), and
+# how many seconds a pairing waited.
 same=1
 for i in "${!commands[@]}"; do
   for part in out err code; do
-    if ! diff -u -I '[Cc]onfiguration' "$work/direct-$i.$part" "$work/served-$i.$part" >"$work/diff"; then
+    if ! diff -u -I '[Cc]onfiguration' -I '"seconds"' "$work/direct-$i.$part" "$work/served-$i.$part" >"$work/diff"; then
       fail "harrierctl ${commands[$i]}: its $part differs through the program:"; cat "$work/diff"; same=0
     fi
   done
