@@ -772,7 +772,7 @@ void MainWindow::slot_showKeySettingDialog(int changedButton, int buttonChangeTy
 {
     qCDebug(lcApp) << "slot_showKeySettingDialog" << changedButton << buttonChangeType << buttonTrueValue
              << modifyKeyValue;
-    m_keySettingDialog->setMouseType(MouseType::current());
+    m_keySettingDialog->setMouseType(m_mouseType);
     m_keySettingDialog->setButton(changedButton);
     m_keySettingDialog->setTrueMouseValue(buttonChangeType, buttonTrueValue, modifyKeyValue);
     m_keySettingDialog->show();
@@ -780,8 +780,8 @@ void MainWindow::slot_showKeySettingDialog(int changedButton, int buttonChangeTy
 
 void MainWindow::slot_showDrawDialog()
 {
-    qCDebug(lcApp) << "slot_showDrawDialog" << MouseType::current() << m_currentConfig;
-    m_drawDialog->initDrawDialog(MouseType::current(), m_currentConfig);
+    qCDebug(lcApp) << "slot_showDrawDialog" << m_mouseType << m_currentConfig;
+    m_drawDialog->initDrawDialog(m_mouseType, m_currentConfig);
     m_drawDialog->move(geometry().center() - m_drawDialog->rect().center());
     m_drawDialog->show();
 }
@@ -823,7 +823,7 @@ void MainWindow::exportConfiguration(int configNumber)
 {
     // A configuration never saved has nothing to export: say so before asking
     // for a file name (the one the mouse holds is written down on export).
-    const int mouseType = MouseType::current();
+    const int mouseType = m_mouseType;
     if (configNumber != m_currentConfig
         && !QFile::exists(JsonHandle::currentConfigJsonFilePath(mouseType, configNumber))) {
         slot_showWarningDialogWithSpecifyMessage(
@@ -833,7 +833,7 @@ void MainWindow::exportConfiguration(int configNumber)
     }
     const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                   .filePath(QStringLiteral("%1-%2.hdconf")
-                                                .arg(Products::modelName(MouseType::current()))
+                                                .arg(Products::modelName(m_mouseType))
                                                 .arg(configNumber));
     QString path = QFileDialog::getSaveFileName(this, TextTable::textWith(TextTable::TextConfigExportTitle,
                                                                           QString::number(configNumber)),
@@ -976,6 +976,8 @@ void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirele
     emit sig_CheckLastSoftwareVersion(QStringLiteral("harrier"));
     m_isManualCheck = false;
     m_deviceOpen = true;
+    // The model comes with the bridge's answer, not from the process-wide value the bridge's thread writes.
+    m_mouseType = mouseType;
     m_pageFillPending = true;
     setPagesTakeInput(false);
     showMouseChoice();
@@ -1207,7 +1209,7 @@ void MainWindow::slot_GetCurrentFirmVersion(int version)
     qCDebug(lcApp) << "slot_GetCurrentFirmVersion" << version;
     m_firmwareVersion = version;
     compareFirmWareVersion();
-    const QString model = Products::modelName(MouseType::current());
+    const QString model = Products::modelName(m_mouseType);
     if (version > 0 && !model.isEmpty()) {
         m_firmwareFlow->versionCheckStarted();
         m_firmwareVersionCheck->KvLastFirmVersionJson(model);
@@ -1216,7 +1218,7 @@ void MainWindow::slot_GetCurrentFirmVersion(int version)
 
 void MainWindow::compareFirmWareVersion()
 {
-    const int mouseType = MouseType::current();
+    const int mouseType = m_mouseType;
     qCDebug(lcApp) << "compareFirmWareVersion" << mouseType << m_firmwareVersion;
     if (Products::firmwareTooOld(mouseType, m_firmwareVersion))
         slot_showWarningDialog(warningNumber(WarningId::FirmwareTooOld));
@@ -1265,7 +1267,7 @@ void MainWindow::slot_ShowUpdateFirmwareWidget(bool isChangeable, bool isLocalUp
 void MainWindow::showFirmwareUpdateForOpenMouse(bool isLocalUpdateState, bool isUpdateNow)
 {
     // The open mouse is the one to update; only without one may the user pick a model.
-    const int mouseType = m_deviceOpen ? MouseType::current() : 0;
+    const int mouseType = m_deviceOpen ? m_mouseType : 0;
     slot_ShowUpdateFirmwareWidget(mouseType == 0, isLocalUpdateState, mouseType, isUpdateNow);
 }
 

@@ -269,6 +269,7 @@ private:
     GAnalytics *m_analytics = nullptr;
 
     int m_currentConfig = 1;
+    int m_mouseType = 0; // the open mouse's model, as the bridge's open result told it
     bool m_isManualCheck = false;
     bool m_isLoggedIn = false;
     bool m_loginAsked = false; // the cloud page's log-in request was shown this run

@@ -121,8 +121,10 @@ private slots:
         m_f->server->answer("/v1/driver/version", 0, "ok", {{"version", "9"}, {"downloadUrl", "https://downloads.test/f"}});
         makeWindow();
         MouseType::setCurrent(11);
+        m_window->slot_OpenDeviceResult(true, 11, false);
         m_window->slot_GetCurrentFirmVersion(3);
-        QTRY_COMPARE(shownWarning(), 35);
+        // The program's own check (opened with the mouse) may be shown first.
+        QTRY_VERIFY(shownWarning() == 35 || m_window->warningDialog()->waitingTypes().contains(35));
         QCOMPARE(lastBody("/v1/driver/version"),
                  (QJsonObject{{"versionType", Products::modelName(11) + "-firmware"}}));
     }
