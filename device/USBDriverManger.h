@@ -12,8 +12,8 @@
 // in memory, converts between page values and device encodings, mirrors the
 // profile into the configuration files and reports to the pages by signals.
 // Operations follow the driver's conventions: true on success, out-parameters
-// written only on success, `bank` 0 or 1, and a default of success with no
-// effect for what a family does not support.
+// written only on success, `bank` 0 or 1, and for what a family does not
+// support a default that answers false ("not supported") and touches nothing.
 class USBDriverManger : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 // What the driver and manager bases do for a family that lacks an operation:
-// answer as their tables say and leave every out-parameter alone.
+// the driver answers as its table says, the manager "not supported" (false);
+// neither touches an out-parameter.
 #include "device/KorvanUSBDriver.h"
 #include "device/USBDriverManger.h"
 
@@ -149,47 +150,47 @@ private slots:
         using M = USBDriverManger;
         using C = ManagerCall;
         QTest::newRow("UnInitDevice") << voidManager([](M &m, Outs &, QImage &) { m.UnInitDevice(); }) << kVoid;
-        QTest::newRow("SetCurrentBank") << C([](M &m, Outs &, QImage &) { return int(m.SetCurrentBank(1)); }) << 1;
-        QTest::newRow("GetCurrentBank") << C([](M &m, Outs &o, QImage &) { return int(m.GetCurrentBank(o.dword)); }) << 1;
-        QTest::newRow("GetReportRate") << C([](M &m, Outs &o, QImage &) { return int(m.GetReportRate(o.dword, 0)); }) << 1;
-        QTest::newRow("SetReportRate") << C([](M &m, Outs &, QImage &) { return int(m.SetReportRate(3, 0)); }) << 1;
-        QTest::newRow("GetSilentHeight") << C([](M &m, Outs &o, QImage &) { return int(m.GetSilentHeight(o.dword, 0)); }) << 1;
-        QTest::newRow("SetSilentHeight") << C([](M &m, Outs &, QImage &) { return int(m.SetSilentHeight(2, 0)); }) << 1;
-        QTest::newRow("GetCPIStageMatrix") << C([](M &m, Outs &o, QImage &) { return int(m.GetCPIStageMatrix(o.dword, 0)); }) << 1;
-        QTest::newRow("SetDPIStageMatrix") << C([](M &m, Outs &, QImage &) { return int(m.SetDPIStageMatrix(800, 1, 0)); }) << 1;
-        QTest::newRow("SetCPIList") << C([](M &m, Outs &, QImage &) { return int(m.SetCPIList(CpiList{400, 800, 0}, 0)); }) << 1;
-        QTest::newRow("GetFireByte1") << C([](M &m, Outs &o, QImage &) { return int(m.GetFireByte1(o.bytes, 0)); }) << 1;
-        QTest::newRow("SetFireByte1") << C([](M &m, Outs &, QImage &) { return int(m.SetFireByte1(1, 0)); }) << 1;
+        QTest::newRow("SetCurrentBank") << C([](M &m, Outs &, QImage &) { return int(m.SetCurrentBank(1)); }) << 0;
+        QTest::newRow("GetCurrentBank") << C([](M &m, Outs &o, QImage &) { return int(m.GetCurrentBank(o.dword)); }) << 0;
+        QTest::newRow("GetReportRate") << C([](M &m, Outs &o, QImage &) { return int(m.GetReportRate(o.dword, 0)); }) << 0;
+        QTest::newRow("SetReportRate") << C([](M &m, Outs &, QImage &) { return int(m.SetReportRate(3, 0)); }) << 0;
+        QTest::newRow("GetSilentHeight") << C([](M &m, Outs &o, QImage &) { return int(m.GetSilentHeight(o.dword, 0)); }) << 0;
+        QTest::newRow("SetSilentHeight") << C([](M &m, Outs &, QImage &) { return int(m.SetSilentHeight(2, 0)); }) << 0;
+        QTest::newRow("GetCPIStageMatrix") << C([](M &m, Outs &o, QImage &) { return int(m.GetCPIStageMatrix(o.dword, 0)); }) << 0;
+        QTest::newRow("SetDPIStageMatrix") << C([](M &m, Outs &, QImage &) { return int(m.SetDPIStageMatrix(800, 1, 0)); }) << 0;
+        QTest::newRow("SetCPIList") << C([](M &m, Outs &, QImage &) { return int(m.SetCPIList(CpiList{400, 800, 0}, 0)); }) << 0;
+        QTest::newRow("GetFireByte1") << C([](M &m, Outs &o, QImage &) { return int(m.GetFireByte1(o.bytes, 0)); }) << 0;
+        QTest::newRow("SetFireByte1") << C([](M &m, Outs &, QImage &) { return int(m.SetFireByte1(1, 0)); }) << 0;
         QTest::newRow("SetMouseColor") << C([](M &m, Outs &, QImage &) {
             return int(m.SetMouseColor(1, 2, 3, RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), false, 0));
-        }) << 1;
-        QTest::newRow("GetLightParameter") << C([](M &m, Outs &o, QImage &) { return int(m.GetLightParameter(&o.light, 0)); }) << 1;
-        QTest::newRow("SetMouseColorList") << C([](M &m, Outs &, QImage &) { return int(m.SetMouseColorList(true, ColorList{RGB(1, 2, 3)}, 0)); }) << 1;
-        QTest::newRow("SetMouseLightMode") << C([](M &m, Outs &, QImage &) { return int(m.SetMouseLightMode(false, 2)); }) << 1;
-        QTest::newRow("SetMouseLightDegree") << C([](M &m, Outs &, QImage &) { return int(m.SetMouseLightDegree(false, 2)); }) << 1;
-        QTest::newRow("SetMouseBreathSpeed") << C([](M &m, Outs &, QImage &) { return int(m.SetMouseBreathSpeed(true, 2)); }) << 1;
-        QTest::newRow("SetChangeButtonToKey") << C([](M &m, Outs &, QImage &) { return int(m.SetChangeButtonToKey(5, 0x41, 1, 29, 0)); }) << 1;
-        QTest::newRow("WriteSingleMacro") << C([](M &m, Outs &, QImage &) { return int(m.WriteSingleMacro(1, QStringLiteral("m.json"))); }) << 1;
-        QTest::newRow("WriteListMacro") << C([](M &m, Outs &, QImage &) { return int(m.WriteListMacro({QStringLiteral("m.json")})); }) << 1;
-        QTest::newRow("SetChangeButtonToMacro") << C([](M &m, Outs &, QImage &) { return int(m.SetChangeButtonToMacro(1, 5, 0xD0)); }) << 1;
-        QTest::newRow("WriteImageToMouse") << C([](M &m, Outs &, QImage &) { return int(m.WriteImageToMouse(3, QStringLiteral("1"), 0, 1)); }) << 1;
-        QTest::newRow("ReadImageFromMouse") << C([](M &m, Outs &, QImage &i) { return int(m.ReadImageFromMouse(1, &i)); }) << 1;
-        QTest::newRow("SetScreenWord") << C([](M &m, Outs &, QImage &) { return int(m.SetScreenWord(0, 1, 0)); }) << 1;
-        QTest::newRow("ReadBankExtras") << C([](M &m, Outs &o, QImage &) { return int(m.ReadBankExtras(o.dword, 0)); }) << 1;
-        QTest::newRow("GetMousePid") << C([](M &m, Outs &o, QImage &) { return int(m.GetMousePid(&o.number)); }) << 1;
-        QTest::newRow("SetOLEDScreenParameter") << C([](M &m, Outs &, QImage &) { return int(m.SetOLEDScreenParameter(2)); }) << 1;
-        QTest::newRow("SetOLEDScreenLightIntensity") << C([](M &m, Outs &, QImage &) { return int(m.SetOLEDScreenLightIntensity(2)); }) << 1;
+        }) << 0;
+        QTest::newRow("GetLightParameter") << C([](M &m, Outs &o, QImage &) { return int(m.GetLightParameter(&o.light, 0)); }) << 0;
+        QTest::newRow("SetMouseColorList") << C([](M &m, Outs &, QImage &) { return int(m.SetMouseColorList(true, ColorList{RGB(1, 2, 3)}, 0)); }) << 0;
+        QTest::newRow("SetMouseLightMode") << C([](M &m, Outs &, QImage &) { return int(m.SetMouseLightMode(false, 2)); }) << 0;
+        QTest::newRow("SetMouseLightDegree") << C([](M &m, Outs &, QImage &) { return int(m.SetMouseLightDegree(false, 2)); }) << 0;
+        QTest::newRow("SetMouseBreathSpeed") << C([](M &m, Outs &, QImage &) { return int(m.SetMouseBreathSpeed(true, 2)); }) << 0;
+        QTest::newRow("SetChangeButtonToKey") << C([](M &m, Outs &, QImage &) { return int(m.SetChangeButtonToKey(5, 0x41, 1, 29, 0)); }) << 0;
+        QTest::newRow("WriteSingleMacro") << C([](M &m, Outs &, QImage &) { return int(m.WriteSingleMacro(1, QStringLiteral("m.json"))); }) << 0;
+        QTest::newRow("WriteListMacro") << C([](M &m, Outs &, QImage &) { return int(m.WriteListMacro({QStringLiteral("m.json")})); }) << 0;
+        QTest::newRow("SetChangeButtonToMacro") << C([](M &m, Outs &, QImage &) { return int(m.SetChangeButtonToMacro(1, 5, 0xD0)); }) << 0;
+        QTest::newRow("WriteImageToMouse") << C([](M &m, Outs &, QImage &) { return int(m.WriteImageToMouse(3, QStringLiteral("1"), 0, 1)); }) << 0;
+        QTest::newRow("ReadImageFromMouse") << C([](M &m, Outs &, QImage &i) { return int(m.ReadImageFromMouse(1, &i)); }) << 0;
+        QTest::newRow("SetScreenWord") << C([](M &m, Outs &, QImage &) { return int(m.SetScreenWord(0, 1, 0)); }) << 0;
+        QTest::newRow("ReadBankExtras") << C([](M &m, Outs &o, QImage &) { return int(m.ReadBankExtras(o.dword, 0)); }) << 0;
+        QTest::newRow("GetMousePid") << C([](M &m, Outs &o, QImage &) { return int(m.GetMousePid(&o.number)); }) << 0;
+        QTest::newRow("SetOLEDScreenParameter") << C([](M &m, Outs &, QImage &) { return int(m.SetOLEDScreenParameter(2)); }) << 0;
+        QTest::newRow("SetOLEDScreenLightIntensity") << C([](M &m, Outs &, QImage &) { return int(m.SetOLEDScreenLightIntensity(2)); }) << 0;
         QTest::newRow("SetMouseTypeName") << voidManager([](M &m, Outs &, QImage &) { m.SetMouseTypeName(QStringLiteral("harrier")); }) << kVoid;
-        QTest::newRow("CompareMouseAndLocalFileData") << C([](M &m, Outs &o, QImage &) { return int(m.CompareMouseAndLocalFileData(&o.number)); }) << 1;
-        QTest::newRow("GetProfileData") << C([](M &m, Outs &, QImage &) { return int(m.GetProfileData()); }) << 1;
-        QTest::newRow("SetProfileData") << C([](M &m, Outs &, QImage &) { return int(m.SetProfileData()); }) << 1;
-        QTest::newRow("GetFwVersion") << C([](M &m, Outs &o, QImage &) { return int(m.GetFwVersion(o.dword)); }) << 1;
-        QTest::newRow("SetCurrentConfigNumber") << C([](M &m, Outs &, QImage &) { return int(m.SetCurrentConfigNumber(3)); }) << 1;
-        QTest::newRow("LoadConfigFileByNumber") << C([](M &m, Outs &, QImage &) { return int(m.LoadConfigFileByNumber(2)); }) << 1;
-        QTest::newRow("LoadOnlyMouseConfigFileByNumber") << C([](M &m, Outs &, QImage &) { return int(m.LoadOnlyMouseConfigFileByNumber(2)); }) << 1;
+        QTest::newRow("CompareMouseAndLocalFileData") << C([](M &m, Outs &o, QImage &) { return int(m.CompareMouseAndLocalFileData(&o.number)); }) << 0;
+        QTest::newRow("GetProfileData") << C([](M &m, Outs &, QImage &) { return int(m.GetProfileData()); }) << 0;
+        QTest::newRow("SetProfileData") << C([](M &m, Outs &, QImage &) { return int(m.SetProfileData()); }) << 0;
+        QTest::newRow("GetFwVersion") << C([](M &m, Outs &o, QImage &) { return int(m.GetFwVersion(o.dword)); }) << 0;
+        QTest::newRow("SetCurrentConfigNumber") << C([](M &m, Outs &, QImage &) { return int(m.SetCurrentConfigNumber(3)); }) << 0;
+        QTest::newRow("LoadConfigFileByNumber") << C([](M &m, Outs &, QImage &) { return int(m.LoadConfigFileByNumber(2)); }) << 0;
+        QTest::newRow("LoadOnlyMouseConfigFileByNumber") << C([](M &m, Outs &, QImage &) { return int(m.LoadOnlyMouseConfigFileByNumber(2)); }) << 0;
         QTest::newRow("SaveConfigFileByConfigureNumber") << voidManager([](M &m, Outs &, QImage &) { m.SaveConfigFileByConfigureNumber(2); }) << kVoid;
-        QTest::newRow("SaveProfileToConfig1") << C([](M &m, Outs &, QImage &) { return int(m.SaveProfileToConfig1()); }) << 1;
-        QTest::newRow("GetBatteryPower") << C([](M &m, Outs &o, QImage &) { return int(m.GetBatteryPower(o.dword)); }) << 1;
+        QTest::newRow("SaveProfileToConfig1") << C([](M &m, Outs &, QImage &) { return int(m.SaveProfileToConfig1()); }) << 0;
+        QTest::newRow("GetBatteryPower") << C([](M &m, Outs &o, QImage &) { return int(m.GetBatteryPower(o.dword)); }) << 0;
         QTest::newRow("GetOLEDScreenParameter") << C([](M &m, Outs &, QImage &) { return m.GetOLEDScreenParameter(); }) << 0;
         QTest::newRow("TurnOldTxtFileToNewJsonFile") << voidManager([](M &m, Outs &, QImage &) { m.TurnOldTxtFileToNewJsonFile(); }) << kVoid;
         QTest::newRow("TurnNewFileToOldFile") << voidManager([](M &m, Outs &, QImage &) { m.TurnNewFileToOldFile(); }) << kVoid;
