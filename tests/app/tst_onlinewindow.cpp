@@ -125,8 +125,14 @@ private slots:
         m_window->slot_GetCurrentFirmVersion(3);
         // The program's own check (opened with the mouse) may be shown first.
         QTRY_VERIFY(shownWarning() == 35 || m_window->warningDialog()->waitingTypes().contains(35));
-        QCOMPARE(lastBody("/v1/driver/version"),
-                 (QJsonObject{{"versionType", Products::modelName(11) + "-firmware"}}));
+        // Asked for the model's firmware (beside the program's own check, in either order).
+        bool askedForFirmware = false;
+        for (const auto &request : m_f->server->requests())
+            askedForFirmware = askedForFirmware
+                               || (request.path == "/v1/driver/version"
+                                   && QJsonDocument::fromJson(QByteArray::fromStdString(request.body)).object()
+                                          == QJsonObject{{"versionType", Products::modelName(11) + "-firmware"}});
+        QVERIFY(askedForFirmware);
     }
 
     void logOutThroughTheWarning()
