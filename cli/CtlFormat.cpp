@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QVariant>
 #include <QtEndian>
 
 namespace CtlFormat {
@@ -313,6 +314,16 @@ QJsonObject capabilitiesJson(const ProductInfo *product)
                                                  {QStringLiteral("speed"), QJsonArray{0, breathingMaximum(product)}}}}};
 }
 
+namespace {
+
+// A JSON array of strings as a list.
+QStringList strings(const QJsonValue &array)
+{
+    return QVariant(array.toArray().toVariantList()).toStringList();
+}
+
+} // namespace
+
 QString capabilitiesText(const ProductInfo *product)
 {
     const QJsonObject c = capabilitiesJson(product);
@@ -331,24 +342,17 @@ QString capabilitiesText(const ProductInfo *product)
     const QJsonObject light = c.value(QStringLiteral("light")).toObject();
     for (const QJsonValue &z : light.value(QStringLiteral("zones")).toArray()) {
         const QJsonObject zone = z.toObject();
-        QStringList words;
-        for (const QJsonValue &w : zone.value(QStringLiteral("words")).toArray())
-            words << w.toString();
         text += QStringLiteral("Light zone:    %1 (--zone %2)\n")
-                    .arg(zone.value(QStringLiteral("name")).toString(), words.join(QStringLiteral(" or ")));
+                    .arg(zone.value(QStringLiteral("name")).toString(),
+                         strings(zone.value(QStringLiteral("words"))).join(QStringLiteral(" or ")));
     }
-    QStringList modes;
-    for (const QJsonValue &m : light.value(QStringLiteral("modes")).toArray())
-        modes << m.toString();
     text += QStringLiteral("Light modes:   %1; brightness 0-9, speed 0-%2\n")
-                .arg(modes.join(QStringLiteral(", ")))
+                .arg(strings(light.value(QStringLiteral("modes"))).join(QStringLiteral(", ")))
                 .arg(breathingMaximum(product));
     text += QStringLiteral("Buttons:\n");
     for (const QJsonValue &b : c.value(QStringLiteral("buttons")).toArray()) {
         const QJsonObject button = b.toObject();
-        QStringList functions;
-        for (const QJsonValue &f : button.value(QStringLiteral("functions")).toArray())
-            functions << f.toString();
+        const QStringList functions = strings(button.value(QStringLiteral("functions")));
         text += QStringLiteral("  %1  %2: key, %3 macro(s), disable, default; functions: %4\n")
                     .arg(button.value(QStringLiteral("button")).toInt(), 2)
                     .arg(button.value(QStringLiteral("name")).toString())

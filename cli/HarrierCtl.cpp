@@ -936,9 +936,10 @@ int cmdSetButton(Context &ctx)
             static const QSet<int> modifierKeys{0x10, 0x11, 0x12, 0x5B, 0x5C, 0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5};
             QStringList taken;
             for (int key = 1; key < 256; ++key)
-                if (family->usageOfKey(key) != 0 && !modifierKeys.contains(key) && !KeyCodes::keyName(key).isEmpty()
-                    && !taken.contains(KeyCodes::keyName(key)))
+                if (family->usageOfKey(key) != 0 && !modifierKeys.contains(key))
                     taken << KeyCodes::keyName(key);
+            taken.removeAll(QString());
+            taken.removeDuplicates();
             return ctx.badArguments(QStringLiteral("the %1 cannot put %2 on a button; the keys it takes: %3")
                                         .arg(name, args.first(), taken.join(QStringLiteral(", "))));
         }

@@ -182,7 +182,7 @@ for object in /org/harrierdriver/harrierdriver "$mouse/kestrel"; do
   gdbus introspect --session --xml -d "$name" -o "$object"
 done >"$work/live.xml"
 stop_app
-if /usr/bin/python3 "$here/compare_introspection.py" "$here/../../docs/dbus/$name.xml" "$work/live.xml"; then
+if /usr/bin/python3 "$here/check_dbus_description.py" "$here/../../docs/dbus/$name.xml" "$work/live.xml"; then
   pass "the interfaces on the bus match docs/dbus/$name.xml"
 else
   fail "the interfaces on the bus differ from docs/dbus/$name.xml"

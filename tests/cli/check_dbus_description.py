@@ -1,7 +1,7 @@
 """Compares the interfaces a running program introspects as with their
 description: members, argument types and directions, and the names of the
 arguments a caller passes (in) or receives in a signal.
-   compare_introspection.py DESCRIPTION.xml LIVE.xml (several documents)"""
+   check_dbus_description.py DESCRIPTION.xml LIVE.xml (several documents)"""
 import re
 import sys
 import xml.etree.ElementTree as ET
