@@ -115,8 +115,9 @@ ControlService::ControlService(DCDataHandle *windowBridge, QObject *parent) : QO
             values << QString::number(v);
         noteSetting(QStringLiteral("cpi"), values.join(QLatin1Char(' ')));
     });
-    connect(b, &DCDataHandle::sig_SetCurrentReportRate, this,
-            [this](int index) { noteSetting(QStringLiteral("rate"), QString::number(index)); });
+    // Every described setting (the report rate, the screen's) as the mouse holds it.
+    connect(b, &DCDataHandle::sig_SettingRead, this,
+            [this](const QString &setting, int value) { noteSetting(setting, QString::number(value)); });
     connect(b, &DCDataHandle::sig_SetLightParameterOnPage, this,
             [this](const LightColorParam &light) { noteSetting(QStringLiteral("light"), lightText(light)); });
     connect(b, &DCDataHandle::sig_SetCurrentConfigure, this,

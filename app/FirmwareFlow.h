@@ -29,7 +29,7 @@ public:
     // ---- what happened
     void versionCheckStarted();
     void versionCheckEnded();
-    // The user started a first-family update.
+    // The user started a Kestrel-family update.
     void updateRequested();
     // A warning of the bridge; those of the update move the flow on.
     void warningRaised(int warning);

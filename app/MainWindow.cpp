@@ -4,13 +4,17 @@
 #include "app/BatteryIndicator.h"
 #include "app/ControlService.h"
 #include "app/FirmwareFlow.h"
+#include "app/HeaderBar.h"
 #include "app/LoadingDialog.h"
 #include "app/NeedDeviceDialog.h"
+#include "app/ProfileBar.h"
+#include "app/ScreenFit.h"
 #include "app/Notifier.h"
 #include "app/Startup.h"
 #include "app/TitleBar.h"
 #include "app/TrayFlow.h"
 #include "app/UpdateMouseDialog.h"
+#include "app/VersionCheckFlow.h"
 #include "app/WarningDialog.h"
 #include "data/DCDataHandle.h"
 #include "device/CheckDevice.h"
@@ -67,30 +71,8 @@
 
 namespace {
 
-constexpr int kConfigCount = 5;
 const char kUpdaterProgram[] = "KorvanUpdataOnce.exe";
 const char kRestarterProgram[] = "TestRestart3.exe";
-const char kPicture[] = ":/picture/picture/";
-// Warnings that show a message of the caller's: a plain notice, and a failure with its reason.
-
-// The caption of configuration n on its profile button and in the tray menu.
-QString configCaption(int n)
-{
-    return TextTable::text(TextTable::TextConfiguration + n);
-}
-
-// The picture behind one widget alone: a rule without a selector would also
-// reach the widget's tooltip, which would draw its text over the picture.
-QString borderImage(const QWidget *widget, const QString &resource)
-{
-    return QStringLiteral("#%1 { border-image:url(%2); }").arg(widget->objectName(), resource);
-}
-
-void repolish(QWidget *widget)
-{
-    widget->style()->unpolish(widget);
-    widget->style()->polish(widget);
-}
 
 } // namespace
 
@@ -108,8 +90,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     initOnline();
     setWindowFlags(Qt::FramelessWindowHint | Qt::Window | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    m_stackedWidget->setCurrentIndex(MainSettingPage);
-    SetMenuButtonStyleSheet(MainSettingPage);
+    showPage(MainSettingPage);
     // The window itself holds the keyboard focus at first, so nothing shows
     // a focus edge until Tab is pressed: then the header, the page and the
     // profile bar follow in that order.
@@ -132,7 +113,7 @@ MainWindow::~MainWindow()
 {
     // Children hidden while the window is taken apart must not call back into it.
     disconnect(m_updateDialog, nullptr, this, nullptr);
-    stopTimeCount();
+    m_batteryTimer->stop();
     if (m_checkDevice)
         m_checkDevice->stopTheTimer();
     // Commands from the session bus go first: they wait on the bridge.
@@ -201,12 +182,17 @@ void MainWindow::buildWidgets()
     layout->setSpacing(0);
     layout->addWidget(m_titleBar);
     layout->addWidget(m_contentScroll, 1);
-    fitToScreen();
+    m_batteryTimer = new QTimer(this);
+    m_batteryTimer->setTimerType(Qt::CoarseTimer);
+    m_batteryTimer->setInterval(3000);
+    connect(m_batteryTimer, &QTimer::timeout, this, &MainWindow::sig_GetBatteryPower);
+    m_screenFit = new ScreenFit(this, kWindowSize);
+    m_screenFit->fit();
 
     connect(m_supportWidget, &SupportWidget::sig_CheckSoftwareVersion, this, [this] {
-        m_isManualCheck = true;
         m_supportWidget->setUpdateButtonEnabled(false);
         sendEvent(QStringLiteral("CheckSoftwareVersion"));
+        m_manualCheckNext = true;
         emit sig_CheckLastSoftwareVersion(QStringLiteral("harrier"));
     });
     connect(m_supportWidget, &SupportWidget::sig_ShowFirmwareUpdate, this,
@@ -227,113 +213,38 @@ void MainWindow::buildWidgets()
 
 QWidget *MainWindow::buildHeader()
 {
-    m_header = new QWidget;
-    m_header->setObjectName(QStringLiteral("HeaderWidget"));
-    m_header->setAttribute(Qt::WA_StyledBackground);
-    m_header->setFixedHeight(64);
-
-    m_logoLabel = new QLabel(m_header);
-    m_logoLabel->setObjectName(QStringLiteral("LogoLabel"));
-    m_logoLabel->setFixedSize(160, 32);
-
-    const struct { const char *name; int text; void (MainWindow::*clicked)(); } pages[] = {
-        {"MainSettingButton", TextTable::TextPageMainSetting, &MainWindow::on_MainSettingButton_clicked},
-        {"LightSettingButton", TextTable::TextPageLightSetting, &MainWindow::on_LightSettingButton_clicked},
-        {"MacroEditButton", TextTable::TextPageMacroEdit, &MainWindow::on_MacroEditButton_clicked},
-        {"SupportButton", TextTable::TextPageSupport, &MainWindow::on_SupportButton_clicked},
-        {"CloudSyncButton", TextTable::TextPageCloudSync, &MainWindow::on_CloudSyncButton_clicked},
+    m_header = new HeaderBar;
+    void (MainWindow::*clicked[HeaderBar::kPageCount])() = {
+        &MainWindow::on_MainSettingButton_clicked, &MainWindow::on_LightSettingButton_clicked,
+        &MainWindow::on_MacroEditButton_clicked, &MainWindow::on_SupportButton_clicked,
+        &MainWindow::on_CloudSyncButton_clicked,
     };
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(4);
-    for (const auto &page : pages) {
-        auto *button = new QPushButton(TextTable::text(page.text), m_header);
-        button->setObjectName(QLatin1String(page.name));
-        button->setProperty("pageButton", true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::TabFocus);
-        button->setMinimumWidth(96);
-        button->setFixedHeight(64);
-        connect(button, &QPushButton::clicked, this, page.clicked);
-        m_pageButtons.append(button);
-        buttons->addWidget(button);
-    }
-
-    m_wireStateLabel = new QLabel(m_header);
-    m_wireStateLabel->setObjectName(QStringLiteral("WireStateLabel"));
-    m_wireStateLabel->setFixedSize(24, 24);
-    m_wireStateLabel->hide();
-    m_battery = new BatteryIndicator(m_header);
-
-    // As wide as the logo, so the page buttons stay centred whatever it shows.
-    auto *indicators = new QWidget(m_header);
-    indicators->setFixedWidth(m_logoLabel->width());
-    auto *right = new QHBoxLayout(indicators);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(8);
-    right->addStretch();
-    right->addWidget(m_wireStateLabel);
-    right->addWidget(m_battery->icon());
-    right->addWidget(m_battery->percentLabel());
-
-    auto *layout = new QHBoxLayout(m_header);
-    layout->setContentsMargins(24, 0, 24, 0);
-    layout->setSpacing(10);
-    layout->addWidget(m_logoLabel);
-    layout->addStretch();
-    layout->addLayout(buttons);
-    layout->addStretch();
-    layout->addWidget(indicators);
+    connect(m_header, &HeaderBar::pageRequested, this, [this, clicked](int page) { (this->*clicked[page])(); });
     return m_header;
 }
 
 QWidget *MainWindow::buildFooter()
 {
-    auto *footer = new QWidget;
-    m_footer = footer;
-    footer->setObjectName(QStringLiteral("FooterWidget"));
-    footer->setAttribute(Qt::WA_StyledBackground);
-    footer->setFixedHeight(72);
-
-    auto *layout = new QHBoxLayout(footer);
-    layout->setContentsMargins(24, 0, 24, 0);
-    layout->setSpacing(10);
-    void (MainWindow::*clicked[kConfigCount])() = {
+    m_profileBar = new ProfileBar;
+    void (MainWindow::*clicked[ProfileBar::kConfigCount])() = {
         &MainWindow::on_ConfigureButton_1_clicked, &MainWindow::on_ConfigureButton_2_clicked,
         &MainWindow::on_ConfigureButton_3_clicked, &MainWindow::on_ConfigureButton_4_clicked,
         &MainWindow::on_ConfigureButton_5_clicked,
     };
-    for (int n = 1; n <= kConfigCount; ++n) {
-        auto *button = new QPushButton(configCaption(n), footer);
-        button->setObjectName(QStringLiteral("ConfigureButton_%1").arg(n));
-        button->setProperty("configButton", true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setFocusPolicy(Qt::TabFocus);
-        button->setFixedSize(120, 40);
-        connect(button, &QPushButton::clicked, this, clicked[n - 1]);
-        button->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(button, &QPushButton::customContextMenuRequested, this,
-                [this, button, n](const QPoint &pos) { showConfigMenu(n, button->mapToGlobal(pos)); });
-        m_configButtons.append(button);
-        layout->addWidget(button);
-    }
-    layout->addStretch();
-
-    m_resetButton = new QPushButton(TextTable::text(TextTable::TextRestoreFactory), footer);
-    m_resetButton->setObjectName(QStringLiteral("ResetToOriginalButton"));
-    m_resetButton->setCursor(Qt::PointingHandCursor);
-    m_resetButton->setFocusPolicy(Qt::TabFocus);
-    m_resetButton->setFixedHeight(40);
-    m_resetButton->setMinimumWidth(150);
-    connect(m_resetButton, &QPushButton::clicked, this, &MainWindow::on_ResetToOriginalButton_clicked);
-    layout->addWidget(m_resetButton);
-
-    showCurrentConfigButton(m_currentConfig);
-    return footer;
+    connect(m_profileBar, &ProfileBar::configurationClicked, this, [this, clicked](int n) { (this->*clicked[n - 1])(); });
+    connect(m_profileBar, &ProfileBar::resetClicked, this, &MainWindow::on_ResetToOriginalButton_clicked);
+    connect(m_profileBar, &ProfileBar::exportChosen, this, &MainWindow::sig_ExportConfiguration);
+    connect(m_profileBar, &ProfileBar::importChosen, this, &MainWindow::sig_ImportConfiguration);
+    connect(m_profileBar, &ProfileBar::nothingToExport, this, [this](int n) {
+        slot_showWarningDialogWithSpecifyMessage(warningNumber(WarningId::FailedWithReason),
+                                                 TextTable::textWith(TextTable::TextConfigNothingToExport, QString::number(n)));
+    });
+    return m_profileBar;
 }
 
 void MainWindow::createTrayIcon()
 {
-    m_tray = new TrayFlow(this, kConfigCount, configCaption);
+    m_tray = new TrayFlow(this, ProfileBar::kConfigCount, ProfileBar::caption);
     connect(m_tray, &TrayFlow::activated, this, &MainWindow::on_activatedSysTrayIcon);
     connect(m_tray, &TrayFlow::showWindowRequested, this, [this] {
         raise();
@@ -341,7 +252,7 @@ void MainWindow::createTrayIcon()
     });
     connect(m_tray, &TrayFlow::configurationChosen, this, &MainWindow::setCurrentConfigure);
     connect(m_tray, &TrayFlow::exitRequested, this, &MainWindow::exitSoftware);
-    m_tray->markConfiguration(m_currentConfig);
+    m_tray->markConfiguration(m_profileBar->current());
     describeCloseButton();
 }
 
@@ -569,22 +480,26 @@ void MainWindow::initOnline()
             &MainWindow::slot_showWarningDialogWithSpecifyMessage);
     connect(cloud, &CloudSyncWidget::sig_LoginStateChanged, this, [this](bool loggedIn) { m_isLoggedIn = loggedIn; });
     connect(cloud, &CloudSyncWidget::sig_LoadConfigFileAfterDownloadSucced, this,
-            [this] { slot_LoadConfigFileAfterDownloadSucced(m_currentConfig); });
+            [this] { slot_LoadConfigFileAfterDownloadSucced(m_profileBar->current()); });
     // The transfers pump events while they wait: start them once the warning's click is over.
     connect(m_warningDialog, &WarningDialog::sig_StarToDownloadFile, cloud, &CloudSyncWidget::slot_StartDownload,
             Qt::QueuedConnection);
     connect(this, &MainWindow::sig_TurnOldTxtFileToNewJsonFile, m_dataHandle,
             &DCDataHandle::slot_TurnOldTxtFileToNewJsonFile);
 
-    m_softwareVersionCheck = new LastVersion(this);
-    connect(this, &MainWindow::sig_CheckLastSoftwareVersion, m_softwareVersionCheck,
-            &LastVersion::KvLastSoftwareVersionJson);
-    connect(m_softwareVersionCheck, &LastVersion::sigLastVersionRet, this, &MainWindow::slot_LastSoftWareVersionRet);
-    m_firmwareVersionCheck = new LastVersion(this);
-    connect(m_firmwareVersionCheck, &LastVersion::sigLastVersionRet, this,
-            [this](int rCode, QString rMsg, QString version, QString path, QString) {
-                slot_LastFirmWareVersionRet(rCode, rMsg, version, path);
-            });
+    m_versionCheck = new VersionCheckFlow(this);
+    // A check the support page's button asked for says every outcome.
+    connect(this, &MainWindow::sig_CheckLastSoftwareVersion, m_versionCheck, [this] {
+        m_versionCheck->checkSoftware(m_manualCheckNext);
+        m_manualCheckNext = false;
+    });
+    connect(m_versionCheck, &VersionCheckFlow::softwareCheckEnded, this,
+            [this] { m_supportWidget->setUpdateButtonEnabled(true); });
+    connect(m_versionCheck, &VersionCheckFlow::downloadOffered, m_warningDialog, &WarningDialog::setDownloadPath);
+    connect(m_versionCheck, &VersionCheckFlow::warning, this, &MainWindow::slot_showWarningDialog);
+    connect(m_versionCheck, &VersionCheckFlow::warningWithMessage, this, &MainWindow::sig_ShowWarningWidgetWithSpecifyMessage);
+    connect(m_versionCheck, &VersionCheckFlow::firmwareCheckStarted, m_firmwareFlow, &FirmwareFlow::versionCheckStarted);
+    connect(m_versionCheck, &VersionCheckFlow::firmwareCheckEnded, m_firmwareFlow, &FirmwareFlow::versionCheckEnded);
 
     // One relay: every page, dialog and the bridge report through the
     // window's own signal (connected where each is made), and only it
@@ -601,11 +516,7 @@ void MainWindow::initOnline()
 
 void MainWindow::SetMenuButtonStyleSheet(int button)
 {
-    for (int i = 0; i < m_pageButtons.size(); ++i) {
-        QPushButton *b = m_pageButtons.at(i);
-        b->setProperty("selected", i == button);
-        repolish(b);
-    }
+    m_header->setSelectedPage(button);
 }
 
 void MainWindow::attachDeferredPages()
@@ -628,7 +539,7 @@ void MainWindow::orderTabStops()
     QList<QWidget *> areas{m_titleBar, m_header};
     for (int i = 0; i < m_stackedWidget->count(); ++i)
         areas << m_stackedWidget->widget(i);
-    areas << m_footer;
+    areas << m_profileBar;
     QList<QWidget *> stops;
     for (QWidget *area : qAsConst(areas)) {
         for (QWidget *w : qAsConst(chain)) {
@@ -643,6 +554,21 @@ void MainWindow::orderTabStops()
         }
     }
     chainTabOrder(stops);
+}
+
+int MainWindow::currentConfigNumber() const
+{
+    return m_profileBar->current();
+}
+
+int MainWindow::currentFirmwareVersion() const
+{
+    return m_versionCheck->firmwareVersion();
+}
+
+bool MainWindow::isManualVersionCheck() const
+{
+    return m_versionCheck->isManual();
 }
 
 void MainWindow::startPresence()
@@ -660,8 +586,7 @@ void MainWindow::showPage(int page)
 
 void MainWindow::setHeaderVisible(bool visible)
 {
-    for (QPushButton *button : qAsConst(m_pageButtons))
-        button->setVisible(visible);
+    m_header->setPageButtonsVisible(visible);
 }
 
 void MainWindow::on_MainSettingButton_clicked()
@@ -734,23 +659,19 @@ void MainWindow::slot_finishCode(bool paired)
         showPage(SupportPage);
         setHeaderVisible(true);
     }
-    slot_showWarningDialog(paired ? 46 : 42);
+    slot_showWarningDialog(warningNumber(paired ? WarningId::PairingSucceeded : WarningId::PairingFailed));
 }
 
 void MainWindow::slot_BanTopButtonClick(bool state, bool isTransparent)
 {
     qCDebug(lcApp) << "slot_BanTopButtonClick" << state << isTransparent;
-    for (QPushButton *button : qAsConst(m_pageButtons))
-        button->setEnabled(!state);
-    for (QPushButton *button : qAsConst(m_configButtons))
-        button->setEnabled(!state);
-    m_resetButton->setEnabled(!state);
+    m_header->setPageButtonsEnabled(!state);
+    m_profileBar->setControlsEnabled(!state);
 }
 
 void MainWindow::slot_SetHeaderButtonEnabled(bool state)
 {
-    for (QPushButton *button : qAsConst(m_pageButtons))
-        button->setEnabled(state);
+    m_header->setPageButtonsEnabled(state);
 }
 
 void MainWindow::slot_SetSysPointSpeed(int value)
@@ -780,8 +701,8 @@ void MainWindow::slot_showKeySettingDialog(int changedButton, int buttonChangeTy
 
 void MainWindow::slot_showDrawDialog()
 {
-    qCDebug(lcApp) << "slot_showDrawDialog" << m_mouseType << m_currentConfig;
-    m_drawDialog->initDrawDialog(m_mouseType, m_currentConfig);
+    qCDebug(lcApp) << "slot_showDrawDialog" << m_mouseType << m_profileBar->current();
+    m_drawDialog->initDrawDialog(m_mouseType, m_profileBar->current());
     m_drawDialog->move(geometry().center() - m_drawDialog->rect().center());
     m_drawDialog->show();
 }
@@ -800,78 +721,23 @@ void MainWindow::setCurrentConfigure(int configNumber)
     setCurrentConfigButton(configNumber);
 }
 
-void MainWindow::showConfigMenu(int configNumber, const QPoint &globalPos)
-{
-    if (!m_configMenu) {
-        m_configMenu = new QMenu(this);
-        m_configMenu->setObjectName(QStringLiteral("ConfigMenu"));
-        QAction *exporting = m_configMenu->addAction(TextTable::text(TextTable::TextConfigExport));
-        exporting->setObjectName(QStringLiteral("ExportConfigAction"));
-        connect(exporting, &QAction::triggered, this, [this] { exportConfiguration(m_configMenuNumber); });
-        QAction *importing = m_configMenu->addAction(TextTable::text(TextTable::TextConfigImport));
-        importing->setObjectName(QStringLiteral("ImportConfigAction"));
-        connect(importing, &QAction::triggered, this, [this] { importConfiguration(m_configMenuNumber); });
-    }
-    // Both work on the open mouse's model.
-    if (!m_deviceOpen)
-        return;
-    m_configMenuNumber = configNumber;
-    m_configMenu->popup(globalPos);
-}
-
 void MainWindow::exportConfiguration(int configNumber)
 {
-    // A configuration never saved has nothing to export: say so before asking
-    // for a file name (the one the mouse holds is written down on export).
-    const int mouseType = m_mouseType;
-    if (configNumber != m_currentConfig
-        && !QFile::exists(JsonHandle::currentConfigJsonFilePath(mouseType, configNumber))) {
-        slot_showWarningDialogWithSpecifyMessage(
-            warningNumber(WarningId::FailedWithReason),
-            TextTable::textWith(TextTable::TextConfigNothingToExport, QString::number(configNumber)));
-        return;
-    }
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(QStringLiteral("%1-%2.hdconf")
-                                                .arg(Products::modelName(m_mouseType))
-                                                .arg(configNumber));
-    QString path = QFileDialog::getSaveFileName(this, TextTable::textWith(TextTable::TextConfigExportTitle,
-                                                                          QString::number(configNumber)),
-                                                suggested, TextTable::text(TextTable::TextConfigFileFilter), nullptr,
-                                                QFileDialog::DontUseNativeDialog);
-    if (path.isEmpty())
-        return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".hdconf");
-    emit sig_ExportConfiguration(configNumber, path);
+    m_profileBar->askExport(configNumber);
 }
 
 void MainWindow::importConfiguration(int configNumber)
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, TextTable::textWith(TextTable::TextConfigImportTitle, QString::number(configNumber)),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-        TextTable::text(TextTable::TextConfigFileFilter), nullptr, QFileDialog::DontUseNativeDialog);
-    if (!path.isEmpty())
-        emit sig_ImportConfiguration(configNumber, path);
+    m_profileBar->askImport(configNumber);
 }
 
 void MainWindow::showCurrentConfigButton(int configNumber)
 {
-    if (configNumber < 1 || configNumber > kConfigCount) {
+    if (!m_profileBar->showCurrent(configNumber)) {
         qCWarning(lcApp) << "showCurrentConfigButton out of range" << configNumber;
         return;
     }
-    m_currentConfig = configNumber;
     m_mainSettingWidget->setCurrentConfigNumber(configNumber);
-    for (int n = 1; n <= kConfigCount; ++n) {
-        QPushButton *button = m_configButtons.at(n - 1);
-        const QString look = n < kConfigCount ? QStringLiteral("set_btn_1") : QStringLiteral("set_btn_2");
-        const bool selected = n == configNumber;
-        button->setProperty("selected", selected);
-        button->setStyleSheet(borderImage(button, QLatin1String(kPicture) + look + (selected ? QStringLiteral("_s") : QString())
-                                          + QStringLiteral(".png")));
-    }
     if (m_tray) {
         m_tray->markConfiguration(configNumber);
         describeTray();
@@ -880,7 +746,7 @@ void MainWindow::showCurrentConfigButton(int configNumber)
 
 void MainWindow::setCurrentConfigButton(int configNumber)
 {
-    if (configNumber < 1 || configNumber > kConfigCount)
+    if (configNumber < 1 || configNumber > ProfileBar::kConfigCount)
         return;
     showCurrentConfigButton(configNumber);
     emit sig_LoadFileAndeWriteIntoMouse(configNumber);
@@ -933,8 +799,8 @@ void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
     SetCurrentPid(static_cast<USHORT>(Pid));
 
     if (isfind) {
-        bool updateMode = Pid == Products::kFirstFamilyBootPid && !m_firmwareFlow->ownsBootLoader();
-        if (Pid == Products::kOtherFamilyBootPid) {
+        bool updateMode = Pid == Products::kKestrelBootPid && !m_firmwareFlow->ownsBootLoader();
+        if (Pid == Products::kOspreyBootPid) {
             const bool updaterRuns = Process::isRunning(QLatin1String(kUpdaterProgram));
             qCDebug(lcApp) << "checkIsTernMouseEnter" << updaterRuns;
             updateMode = !updaterRuns;
@@ -948,7 +814,7 @@ void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
         m_macroEditWidget->resetRecordState();
         ++m_arrivalCount;
         emit sig_OpenDevice(Pid, Vid);
-        startTimeCount();
+        m_batteryTimer->start();
         return;
     }
 
@@ -964,7 +830,7 @@ void MainWindow::slot_WarningDeviceNotInsert(bool isfind, uint Pid, uint Vid)
     emit sig_DissMissAllThings();
     emit sig_RemoveWarningWidget();
     emit sig_CloseKeySettingDialog();
-    stopTimeCount();
+    m_batteryTimer->stop();
 }
 
 void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirelessState)
@@ -974,7 +840,6 @@ void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirele
         return;
 
     emit sig_CheckLastSoftwareVersion(QStringLiteral("harrier"));
-    m_isManualCheck = false;
     m_deviceOpen = true;
     // The model comes with the bridge's answer, not from the process-wide value the bridge's thread writes.
     m_mouseType = mouseType;
@@ -984,15 +849,12 @@ void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirele
     m_notifier->mouseOpened();
     needDeviceDialogHide();
 
-    m_wireStateLabel->setStyleSheet(borderImage(m_wireStateLabel, isWirelessState
-                                                    ? QStringLiteral(":/picture/picture/connection/wireless.png")
-                                                    : QStringLiteral(":/picture/picture/connection/wire.png")));
-    m_wireStateLabel->setToolTip(TextTable::text(isWirelessState ? TextTable::TextWirelessTip : TextTable::TextWiredTip));
-    m_wireStateLabel->show();
+    m_header->showMouse(mouseType, isWirelessState);
+    m_profileBar->setMouseType(mouseType);
     // A mouse on its cable reports no charge; the indicator would only mislead.
     // Nor is an empty outline shown until the first reading has come in.
     m_isWireless = isWirelessState;
-    m_battery->setMouse(true, isWirelessState);
+    m_header->battery()->setMouse(true, isWirelessState);
     setDeviceControlsEnabled(true);
     describeTray();
 
@@ -1003,11 +865,7 @@ void MainWindow::slot_OpenDeviceResult(bool result, int mouseType, bool isWirele
     m_mainSettingWidget->setMouseType(mouseType);
     m_cloudSyncWidget->setMouseType(mouseType);
 
-    const QString group = Products::logoGroup(mouseType);
-    const QString logo = QStringLiteral(":/picture/%1/picture/%2/logo_korvan.png").arg(group, group.toUpper());
-    m_logoLabel->setStyleSheet(borderImage(m_logoLabel, logo));
-    m_logoLabel->setProperty("logo", logo);
-    m_lightSettingWidget->setFirstFamilyLayout(Products::usesFirstFamilyLightPage(mouseType));
+    m_lightSettingWidget->setKestrelLayout(Products::usesKestrelLightPage(mouseType));
 }
 
 bool MainWindow::pagesTakeInput() const
@@ -1029,8 +887,9 @@ void MainWindow::needDeviceDialogShow()
     emit sig_RemoveReloadWidget();
     m_deviceOpen = false;
     showNeedDeviceDialogIfNoDevice();
-    m_battery->setMouse(false, false);
-    m_firmwareVersion = 0;
+    m_header->battery()->setMouse(false, false);
+    m_profileBar->setMouseType(0);
+    m_versionCheck->firmwareRead(0, 0);
     m_supportWidget->setFirmwareVersion(0);
     m_supportWidget->setPairingAvailable(false);
     m_cloudSyncWidget->setMouseType(0);
@@ -1053,11 +912,7 @@ void MainWindow::showNeedDeviceDialogIfNoDevice()
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (QWindow *handle = windowHandle(); handle && !m_followsScreen) {
-        m_followsScreen = true;
-        connect(handle, &QWindow::screenChanged, this, &MainWindow::followScreen);
-        followScreen(handle->screen());
-    }
+    m_screenFit->follow();
     showNeedDeviceDialogIfNoDevice();
 }
 
@@ -1070,33 +925,6 @@ bool MainWindow::event(QEvent *event)
     return handled;
 }
 
-void MainWindow::followScreen(QScreen *screen)
-{
-    disconnect(m_screenConnection);
-    if (screen)
-        m_screenConnection = connect(screen, &QScreen::availableGeometryChanged, this, &MainWindow::fitToScreen);
-    fitToScreen();
-}
-
-void MainWindow::fitToScreen()
-{
-    const QScreen *screen = windowHandle() ? windowHandle()->screen() : QGuiApplication::primaryScreen();
-    QSize size = kWindowSize;
-    if (screen) {
-        const QRect room = screen->availableGeometry();
-        size = size.boundedTo(room.size());
-        // A window that shrank is moved back onto the screen, so its title
-        // bar and the scroll bars are in reach.
-        if (size != kWindowSize && isVisible()) {
-            QRect frame(pos(), size);
-            frame.moveLeft(qBound(room.left(), frame.left(), room.right() - size.width() + 1));
-            frame.moveTop(qBound(room.top(), frame.top(), room.bottom() - size.height() + 1));
-            move(frame.topLeft());
-        }
-    }
-    setFixedSize(size);
-}
-
 void MainWindow::hideEvent(QHideEvent *event)
 {
     QMainWindow::hideEvent(event);
@@ -1106,49 +934,20 @@ void MainWindow::hideEvent(QHideEvent *event)
 
 void MainWindow::setDeviceControlsEnabled(bool enabled)
 {
-    for (QPushButton *button : qAsConst(m_configButtons))
-        button->setEnabled(enabled);
+    m_profileBar->setControlsEnabled(enabled);
     m_tray->setConfigurationsEnabled(enabled);
-    m_resetButton->setEnabled(enabled);
-}
-
-void MainWindow::startTimeCount()
-{
-    if (m_batteryTimerId != 0)
-        killTimer(m_batteryTimerId);
-    m_batteryTimerId = startTimer(m_batteryIntervalMs, Qt::CoarseTimer);
-    qCDebug(lcApp) << "MainWindow::startTimeCount" << m_batteryTimerId;
 }
 
 void MainWindow::setTimerIntervals(int batteryMs, int presenceMs)
 {
-    m_batteryIntervalMs = qMax(1, batteryMs);
-    if (m_batteryTimerId != 0)
-        startTimeCount();
+    m_batteryTimer->setInterval(qMax(1, batteryMs));
     m_checkDevice->setPollInterval(presenceMs);
-}
-
-void MainWindow::stopTimeCount()
-{
-    if (m_batteryTimerId != 0)
-        killTimer(m_batteryTimerId);
-    m_batteryTimerId = 0;
-    qCDebug(lcApp) << "MainWindow::stopTimeCount";
-}
-
-void MainWindow::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() == m_batteryTimerId) {
-        emit sig_GetBatteryPower();
-        return;
-    }
-    QMainWindow::timerEvent(event);
 }
 
 void MainWindow::slot_BatteryPower(DWORD value)
 {
     qCDebug(lcApp) << "slot_BatteryPower" << value;
-    m_battery->setValue(value);
+    m_header->battery()->setValue(value);
     describeTray();
 }
 
@@ -1174,62 +973,19 @@ void MainWindow::slot_ResetMouseToOriginal()
 
 // ---------------------------------------------------------------- versions
 
-void MainWindow::slot_LastSoftWareVersionRet(int rCode, QString rMsg, QString version, QString path,
-                                             QString versionDate)
+void MainWindow::slot_LastSoftWareVersionRet(int rCode, QString rMsg, QString version, QString path, QString)
 {
-    const QString current = QCoreApplication::applicationVersion();
-    qCDebug(lcApp) << "Software slot_LastVersionRet " << rCode << rMsg << version << path << versionDate << current;
-    m_supportWidget->setUpdateButtonEnabled(true);
-
-    if (rCode == 0 && !version.isEmpty() && version != current) {
-        if (m_isManualCheck) {
-            m_downloadPath = path;
-            m_warningDialog->setDownloadPath(path);
-            slot_showWarningDialog(warningNumber(WarningId::NewerSoftwareOnRequest));
-            return;
-        }
-        if (SettingsFiles::notRemind() != 1) {
-            m_downloadPath = path;
-            m_warningDialog->setDownloadPath(path);
-            slot_showWarningDialog(warningNumber(WarningId::NewerSoftware));
-        }
-        return;
-    }
-    if (rCode == 0) {
-        if (m_isManualCheck)
-            slot_showWarningDialog(warningNumber(WarningId::SoftwareUpToDate));
-        return;
-    }
-    if (m_isManualCheck)
-        emit sig_ShowWarningWidgetWithSpecifyMessage(warningNumber(WarningId::VersionCheckFailed), rMsg);
+    m_versionCheck->softwareAnswered(rCode, rMsg, version, path);
 }
 
 void MainWindow::slot_GetCurrentFirmVersion(int version)
 {
-    qCDebug(lcApp) << "slot_GetCurrentFirmVersion" << version;
-    m_firmwareVersion = version;
-    compareFirmWareVersion();
-    const QString model = Products::modelName(m_mouseType);
-    if (version > 0 && !model.isEmpty()) {
-        m_firmwareFlow->versionCheckStarted();
-        m_firmwareVersionCheck->KvLastFirmVersionJson(model);
-    }
+    m_versionCheck->firmwareRead(m_mouseType, version);
 }
 
-void MainWindow::compareFirmWareVersion()
+void MainWindow::slot_LastFirmWareVersionRet(int rCode, QString, QString version, QString)
 {
-    const int mouseType = m_mouseType;
-    qCDebug(lcApp) << "compareFirmWareVersion" << mouseType << m_firmwareVersion;
-    if (Products::firmwareTooOld(mouseType, m_firmwareVersion))
-        slot_showWarningDialog(warningNumber(WarningId::FirmwareTooOld));
-}
-
-void MainWindow::slot_LastFirmWareVersionRet(int rCode, QString rMsg, QString version, QString path)
-{
-    qCDebug(lcApp) << "FirmWare slot_LastVersionRet " << rCode << rMsg << version << path;
-    m_firmwareFlow->versionCheckEnded();
-    if (rCode == 0 && !version.isEmpty() && version.toInt() > m_firmwareVersion)
-        slot_showWarningDialog(warningNumber(WarningId::NewerFirmware));
+    m_versionCheck->firmwareAnswered(rCode, version);
 }
 
 // ---------------------------------------------------------------- warnings and dialogs
@@ -1304,10 +1060,10 @@ void MainWindow::describeTray()
             mouse = TextTable::text(Products::isReceiverPid(m_currentPid) ? TextTable::TextChooserReceiver
                                                                           : TextTable::TextChooserCable)
                         .arg(UpdateMouseDialog::displayName(QLatin1String(product->name)));
-        if (m_isWireless && !m_battery->percent().isEmpty())
-            charge = TextTable::textWith(TextTable::TextBatteryTip, m_battery->percent());
+        if (m_isWireless && !m_header->battery()->percent().isEmpty())
+            charge = TextTable::textWith(TextTable::TextBatteryTip, m_header->battery()->percent());
     }
-    m_tray->describe(mouse, charge, m_deviceOpen ? m_currentConfig : 0);
+    m_tray->describe(mouse, charge, m_deviceOpen ? m_profileBar->current() : 0);
 }
 
 void MainWindow::describeCloseButton()

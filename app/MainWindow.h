@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QSize>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 class QAction;
 class QLabel;
@@ -12,14 +13,16 @@ class Notifier;
 class QScreen;
 class QScrollArea;
 class QStackedWidget;
-class BatteryIndicator;
+class HeaderBar;
+class ProfileBar;
+class ScreenFit;
+class VersionCheckFlow;
 class ControlService;
 class TrayFlow;
 class QThread;
 class QWidget;
 class CheckDevice;
 class GAnalytics;
-class LastVersion;
 class CloudSyncWidget;
 class CodeWidget;
 class DCDataHandle;
@@ -60,12 +63,12 @@ public:
     // that need every page at once, such as tests).
     void attachDeferredPages();
 
-    int currentConfigNumber() const { return m_currentConfig; }
-    int currentFirmwareVersion() const { return m_firmwareVersion; }
+    int currentConfigNumber() const;
+    int currentFirmwareVersion() const;
     USHORT currentPid() const { return m_currentPid; }
     int arrivalCount() const { return m_arrivalCount; }
-    bool isBatteryTimerRunning() const { return m_batteryTimerId != 0; }
-    bool isManualVersionCheck() const { return m_isManualCheck; }
+    bool isBatteryTimerRunning() const { return m_batteryTimer->isActive(); }
+    bool isManualVersionCheck() const;
     WarningDialog *warningDialog() const { return m_warningDialog; }
     UpdateMouseDialog *updateMouseDialog() const { return m_updateDialog; }
     NeedDeviceDialog *needDeviceDialog() const { return m_needDeviceDialog; }
@@ -79,7 +82,7 @@ public:
     // How often the battery is asked for while a mouse is open (3000 ms) and
     // the bus is polled (1000 ms); tests shorten them.
     void setTimerIntervals(int batteryMs, int presenceMs);
-    int batteryInterval() const { return m_batteryIntervalMs; }
+    int batteryInterval() const { return m_batteryTimer->interval(); }
 
 signals:
     void QuitTheApplication();
@@ -177,7 +180,6 @@ private slots:
     void slot_needDeviceDialogClienk();
 
 protected:
-    void timerEvent(QTimerEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -198,12 +200,9 @@ private:
     void describeTray();
 
     // The window at its designed size, or the screen's room when that is smaller.
-    void fitToScreen();
-    void followScreen(QScreen *screen);
     // The update view for the open mouse's model (a model of the user's choice without one).
     void showFirmwareUpdateForOpenMouse(bool isLocalUpdateState, bool isUpdateNow);
     // The profile button's menu: export or import that configuration.
-    void showConfigMenu(int configNumber, const QPoint &globalPos);
     QWidget *buildHeader();
     QWidget *buildFooter();
     void createTrayIcon();
@@ -216,9 +215,6 @@ private:
     void SetMenuButtonStyleSheet(int button);
     void showPage(int page);
     void setHeaderVisible(bool visible);
-    void startTimeCount();
-    void stopTimeCount();
-    void compareFirmWareVersion();
     void bringToFront();
     void checkTokenIsExit();
     void sendEvent(const QString &action, const QString &label = QString());
@@ -232,18 +228,11 @@ private:
     QList<QWidget *> m_deferredPages; // built and connected, not yet in the window
     QWidget *m_content = nullptr;           // header, pages and footer at their designed size
     QScrollArea *m_contentScroll = nullptr; // scrolls them when the screen is smaller
-    bool m_followsScreen = false;
-    QMetaObject::Connection m_screenConnection;
-    QWidget *m_header = nullptr;
-    QWidget *m_footer = nullptr;
-    QList<QPushButton *> m_pageButtons;
-    QList<QPushButton *> m_configButtons;
-    QMenu *m_configMenu = nullptr;
-    int m_configMenuNumber = 0;
-    QPushButton *m_resetButton = nullptr;
-    QLabel *m_logoLabel = nullptr;
-    QLabel *m_wireStateLabel = nullptr;
-    BatteryIndicator *m_battery = nullptr;
+    HeaderBar *m_header = nullptr;
+    ProfileBar *m_profileBar = nullptr;
+    ScreenFit *m_screenFit = nullptr;
+    QTimer *m_batteryTimer = nullptr; // asks the bridge for the charge while a mouse is open
+    VersionCheckFlow *m_versionCheck = nullptr;
     QStackedWidget *m_stackedWidget = nullptr;
     MainSettingWidget *m_mainSettingWidget = nullptr;
     LightSettingWidget *m_lightSettingWidget = nullptr;
@@ -264,21 +253,14 @@ private:
     QThread *m_dataThread = nullptr;
     CheckDevice *m_checkDevice = nullptr;
     // The web service's version answers; the analytics client.
-    LastVersion *m_softwareVersionCheck = nullptr;
-    LastVersion *m_firmwareVersionCheck = nullptr;
     GAnalytics *m_analytics = nullptr;
 
-    int m_currentConfig = 1;
     int m_mouseType = 0; // the open mouse's model, as the bridge's open result told it
-    bool m_isManualCheck = false;
+    bool m_manualCheckNext = false; // the next software check is the support page's
     bool m_isLoggedIn = false;
     bool m_loginAsked = false; // the cloud page's log-in request was shown this run
     Notifier *m_notifier = nullptr;
-    QString m_downloadPath;
-    int m_firmwareVersion = 0;
     USHORT m_currentPid = 0;
-    int m_batteryTimerId = 0;
-    int m_batteryIntervalMs = 3000;
     int m_arrivalCount = 0;
     FirmwareFlow *m_firmwareFlow = nullptr;
     int m_bootMouseType = 0;

@@ -63,7 +63,7 @@ UpdateMouseDialog::UpdateMouseDialog(QWidget *parent) : QWidget(parent)
         tiles->addWidget(tile, index / kTileColumns, index % kTileColumns);
     }
 
-    // The first family's image: the shipped file by default, or one the user chose.
+    // The Kestrel family's image: the shipped file by default, or one the user chose.
     m_imageRow = new QWidget(panel);
     auto *imageLabel = new QLabel(text(TextUpdateImage), m_imageRow);
     imageLabel->setObjectName(QStringLiteral("UpdateImageLabel"));
@@ -190,7 +190,7 @@ void UpdateMouseDialog::modelChanged()
 {
     using namespace TextTable;
     const ProductInfo *product = Products::byType(selectedModel());
-    const bool sentByUs = product && product->family == Family::First;
+    const bool sentByUs = product && product->family == Family::Kestrel;
     m_imageRow->setVisible(sentByUs);
     QString image;
     if (sentByUs) {
@@ -244,7 +244,7 @@ void UpdateMouseDialog::refresh()
     for (QAbstractButton *tile : m_models->buttons())
         tile->setEnabled(!m_updating && (m_changeable || tile->isChecked()));
     const ProductInfo *product = Products::byType(selectedModel());
-    const bool sentByUs = product && product->family == Family::First;
+    const bool sentByUs = product && product->family == Family::Kestrel;
 #ifdef Q_OS_WIN
     m_startButton->setVisible(true);
     m_startButton->setEnabled(!m_updating && product);
@@ -275,7 +275,7 @@ void UpdateMouseDialog::startUpdate()
     const QString folder = firmwareFolder(m_local, mouseType);
     const QString model = QLatin1String(product->name);
 
-    if (product->family == Family::First) {
+    if (product->family == Family::Kestrel) {
         const QString path = m_imagePath;
         if (path.isEmpty()) {
             setStatus(text(TextUpdatePleaseChooseImage), true);

@@ -8,7 +8,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-// The firmware update view. The first family's firmware is sent by this
+// The firmware update view. The Kestrel family's firmware is sent by this
 // program (the request goes to the bridge) from an image file the user may
 // choose; the other families are updated by the vendor's updater, a Windows
 // program found in the model's firmware folder.
@@ -27,7 +27,7 @@ public:
     int selectedModel() const;
 
     bool isUpdating() const { return m_updating; }
-    // The first-family image the update sends: the shipped one until the user chooses another.
+    // The Kestrel-family image the update sends: the shipped one until the user chooses another.
     QString imagePath() const { return m_imagePath; }
     void setImagePath(const QString &path);
 
@@ -37,7 +37,7 @@ public:
     static QString displayName(const QString &modelName);
 
 signals:
-    // First family: send the image at path into the model named mouseType.
+    // Kestrel family: send the image at path into the model named mouseType.
     void sig_UpdateFirmwareKorvan(QString path, QString mouseType);
     void sig_SendEventMessageToGA(QString category, QString action, QString Label, QString viewScreen);
     // The view was closed.

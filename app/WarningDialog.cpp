@@ -53,7 +53,7 @@ const WarningEntry kWarnings[] = {
     {WarningId::NoMatchingConfiguration, TextWarningTitle, TextWarningKeepAsConfig1, TextWarningLoadConfig1, false, A::SaveProfileToConfig1, A::ConfigRecover}, // mouse matches no profile
     {WarningId::UpdateNow, TextWarningFirmwareTitle, TextWarningUpdateNow, TextWarningCancel, false, A::UpdateFirmwareNow, A::None},
     {WarningId::UpdateNeedsCable, TextWarningFirmwareTitle, TextWarningOk, kNone, false, A::None, A::None},                  // update needs the cable
-    {WarningId::UpdateNowOtherFamily, TextWarningFirmwareTitle, TextWarningUpdateNow, TextWarningCancel, false, A::UpdateFirmwareNowTern, A::None},
+    {WarningId::UpdateNowOspreyFamily, TextWarningFirmwareTitle, TextWarningUpdateNow, TextWarningCancel, false, A::UpdateFirmwareNowTern, A::None},
     {WarningId::PairingFailed, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // pairing failed
     {WarningId::PlaybackNotAllowed, TextWarningTitle, TextWarningOk, kNone, false, A::None, A::None},                          // playback type not allowed here
     {WarningId::ReceiverPairedElsewhere, TextWarningErrorTitle, TextWarningOk, kNone, false, A::None, A::None},                     // receiver paired with another model

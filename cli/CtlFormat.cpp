@@ -1,5 +1,7 @@
 #include "cli/CtlFormat.h"
 
+#include "data/SettingTable.h"
+
 #include "data/ButtonFunctions.h"
 #include "data/LightZoneNames.h"
 #include "data/MouseButtonLayout.h"
@@ -93,7 +95,7 @@ QString zoneText(const Zone &z)
 
 bool hasWheelZone(const ProductInfo *product)
 {
-    return product && product->family != Family::First;
+    return product && product->family != Family::Kestrel;
 }
 
 QString modifierText(int modifiers)
@@ -265,6 +267,19 @@ QStringList zoneWords(const ProductInfo *product, bool wheel)
     return LightZoneNames::words(product->mouseType, wheel);
 }
 
+namespace {
+
+// A setting's caption as the page shows it, without the colon that leads to its control.
+QString settingCaption(const SettingTable::Setting &setting)
+{
+    QString caption = TextTable::text(setting.caption).trimmed();
+    while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A)))
+        caption.chop(1);
+    return caption;
+}
+
+} // namespace
+
 QJsonObject capabilitiesJson(const ProductInfo *product)
 {
     loadTextsIfNeeded();
@@ -281,6 +296,24 @@ QJsonObject capabilitiesJson(const ProductInfo *product)
     QJsonArray rates;
     for (int hz : kReportRates)
         rates.append(hz);
+    // The described settings the model takes, as "harrierctl set" takes them.
+    QJsonArray settings;
+    for (const SettingTable::Setting *setting : SettingTable::takenBy(type)) {
+        QJsonObject o{{QStringLiteral("setting"), QLatin1String(setting->id)},
+                      {QStringLiteral("name"), settingCaption(*setting)}};
+        if (*setting->unit)
+            o.insert(QStringLiteral("unit"), QLatin1String(setting->unit));
+        if (setting->kind == SettingTable::Kind::Range) {
+            o.insert(QStringLiteral("minimum"), setting->minimum);
+            o.insert(QStringLiteral("maximum"), setting->maximum);
+        } else {
+            QJsonArray values;
+            for (const SettingTable::Choice &c : setting->choices)
+                values.append(QLatin1String(c.word));
+            o.insert(QStringLiteral("values"), values);
+        }
+        settings.append(o);
+    }
     QJsonArray buttons;
     for (int button : pageButtons(product)) {
         QJsonArray functions;
@@ -307,6 +340,7 @@ QJsonObject capabilitiesJson(const ProductInfo *product)
     return {{QStringLiteral("model"), modelOf(product)},
             {QStringLiteral("cpi"), cpi},
             {QStringLiteral("reportRates"), rates},
+            {QStringLiteral("settings"), settings},
             {QStringLiteral("buttons"), buttons},
             {QStringLiteral("light"), QJsonObject{{QStringLiteral("zones"), zones},
                                                  {QStringLiteral("modes"), modes},
@@ -338,7 +372,16 @@ QString capabilitiesText(const ProductInfo *product)
                      .arg(cpi.value(QStringLiteral("largeStepFrom")).toInt())
                      .arg(cpi.value(QStringLiteral("largeStep")).toInt());
     text += QStringLiteral("CPI:           %1; %2 levels\n").arg(range).arg(cpi.value(QStringLiteral("levels")).toInt());
-    text += QStringLiteral("Report rates:  125, 250, 500, 1000 Hz\n");
+    for (const QJsonValue &v : c.value(QStringLiteral("settings")).toArray()) {
+        const QJsonObject setting = v.toObject();
+        const QString values = setting.contains(QStringLiteral("values"))
+            ? strings(setting.value(QStringLiteral("values"))).join(QStringLiteral(", "))
+            : QStringLiteral("%1 to %2").arg(setting.value(QStringLiteral("minimum")).toInt()).arg(setting.value(QStringLiteral("maximum")).toInt());
+        const QString unit = setting.value(QStringLiteral("unit")).toString();
+        text += QStringLiteral("Setting:       %1 (%2): %3%4\n")
+                    .arg(setting.value(QStringLiteral("setting")).toString(), setting.value(QStringLiteral("name")).toString(),
+                         values, unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+    }
     const QJsonObject light = c.value(QStringLiteral("light")).toObject();
     for (const QJsonValue &z : light.value(QStringLiteral("zones")).toArray()) {
         const QJsonObject zone = z.toObject();

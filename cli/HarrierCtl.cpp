@@ -7,6 +7,7 @@
 #include "platform/Autostart.h"
 #include "data/ButtonFunctions.h"
 #include "data/DCDataHandle.h"
+#include "data/SettingTable.h"
 #include "device/FamilyTable.h"
 #include "emulator/EmulateOption.h"
 #include "emulator/EmulatedCatalog.h"
@@ -100,7 +101,8 @@ struct Command
 int cmdList(Context &ctx);
 int cmdShow(Context &ctx);
 int cmdSetCpi(Context &ctx);
-int cmdSetRate(Context &ctx);
+int cmdGet(Context &ctx);
+int cmdSet(Context &ctx);
 int cmdSetLight(Context &ctx);
 int cmdSetButton(Context &ctx);
 int cmdLoad(Context &ctx);
@@ -132,21 +134,30 @@ const Command kCommands[] = {
      "model's range and on its step (\"harrierctl show --capabilities\" says\n"
      "which), such as: harrierctl set cpi 800 1600 off 3200\n",
      false, cmdSetCpi},
-    {"set rate", "HZ", "sets the USB report rate: 125, 250, 500 or 1000",
-     "Sets how often the mouse reports, in reports per second.\n", false, cmdSetRate},
+    {"get", "SETTING", "prints one setting the mouse holds",
+     "Prints the value of one setting, as \"set\" takes it. SETTING is one of:\n"
+     "%SETTINGS%",
+     true, cmdGet},
+    {"set", "SETTING VALUE", "changes one setting: report rate, screen and more",
+     "Gives the mouse one setting; \"harrierctl show --capabilities\" says which\n"
+     "the model takes. SETTING is one of:\n"
+     "%SETTINGS%"
+     "CPI levels, lighting and buttons have commands of their own: set cpi, set\n"
+     "light, set button.\n",
+     false, cmdSet},
     {"set light", "[--zone ZONE] [--mode MODE] [--colour RRGGBB] [--brightness 0-9] [--speed N]",
      "sets the lighting of a zone",
      "Changes one light zone; what is not named stays as it is.\n"
      "  --zone ZONE        the zone by the lighting page's name for it: logo, strip\n"
      "                     or wheel (\"harrierctl show --capabilities\" lists the\n"
      "                     model's); main is the logo or light strip (the default;\n"
-     "                     the first family's mice have no other zone), and wheel\n"
+     "                     the Kestrel family's mice have no other zone), and wheel\n"
      "                     is the other one\n"
      "  --mode MODE        off, steady, breathing, apm-breathing, spectrum, or\n"
      "                     colourful (both zones; Saker, SakerS, Lanner, Harrier)\n"
      "  --colour RRGGBB    hex red, green, blue, such as ff8000 or #ff8000\n"
      "  --brightness 0-9   steady brightness\n"
-     "  --speed N          breathing speed, 0 slowest up to 4 (first family) or 9\n",
+     "  --speed N          breathing speed, 0 slowest up to 4 (Kestrel family) or 9\n",
      false, cmdSetLight},
     {"set button", "N ACTION", "gives button N a key, a function, a macro, or its factory job",
      "Button N as show numbers it (1 is the left button). ACTION is one of:\n"
@@ -155,12 +166,12 @@ const Command kCommands[] = {
      "  function NAME    a built-in function; NAME is one of:\n"
      "                   %FUNCTIONS%\n"
      "  macro FILE...    a macro file made by the macro page (button 1 takes a list\n"
-     "                   of up to four, three on the first family, played in turn)\n"
+     "                   of up to four, three on the Kestrel family, played in turn)\n"
      "  disable          the button does nothing\n"
      "  default          the button's factory job\n"
      "The mouse always keeps a left click: while button 1 is the only button with\n"
      "it, button 1 takes no key, function, macro or disable (give another button\n"
-     "the function left first). On the first family a list of macros on button 1\n"
+     "the function left first). On the Kestrel family a list of macros on button 1\n"
      "is its rapid fire, which keeps the left click, and so is taken.\n",
      false, cmdSetButton},
     {"load", "N", "writes stored configuration N (1-5) into the mouse",
@@ -211,7 +222,7 @@ const char kGlobalHelp[] =
     "  --emulate MODEL  adds an emulated mouse, as HarrierDriver --emulate does; it\n"
     "                   keeps its memory between runs, shared with the window's\n"
     "  --emulate-fresh  the emulated mice start factory-fresh\n"
-    "  --json           list, show, pair and unpair print JSON\n"
+    "  --json           list, show, get, pair and unpair print JSON\n"
     "  --direct         reaches the mice directly, never through a running\n"
     "                   HarrierDriver (refused while it runs)\n"
     "  --verbose        lets the informational log through to standard error\n"
@@ -257,6 +268,13 @@ void printCommandHelp(QTextStream &out, const Command &c)
             functions << QLatin1String(f->name);
     QString help = QLatin1String(c.help);
     help.replace(QStringLiteral("%FUNCTIONS%"), functions.join(QStringLiteral(", ")));
+    QString settings;
+    for (const SettingTable::Setting &setting : SettingTable::all())
+        settings += QStringLiteral("  %1 %2%3: %4\n")
+                        .arg(QString::fromLatin1(setting.id).leftJustified(18), SettingTable::valuesText(setting),
+                             *setting.unit ? QStringLiteral(" (%1)").arg(QLatin1String(setting.unit)) : QString(),
+                             QLatin1String(setting.help));
+    help.replace(QStringLiteral("%SETTINGS%"), settings);
     out << "Usage: harrierctl " << commandLine(c) << (c.reads ? " [--json]" : "") << "\n\n"
         << QLatin1String(c.summary) << ".\n" << help << '\n' << kGlobalHelp;
 }
@@ -484,7 +502,7 @@ int openReceiver(Context &ctx, const QString &verb)
         return ctx.badArguments(QStringLiteral("the %1 is wired only: it has no receiver to %2")
                                     .arg(QLatin1String(p->name), verb));
     };
-    if (wanted && (!wanted->receiverPid || wanted->family != Family::First))
+    if (wanted && (!wanted->receiverPid || wanted->family != Family::Kestrel))
         return noReceiver(wanted);
     const MouseSession::Present *chosen = nullptr;
     const ProductInfo *wiredOnly = nullptr;
@@ -753,20 +771,96 @@ int cmdSetCpi(Context &ctx)
     return ExitOk;
 }
 
-int cmdSetRate(Context &ctx)
+// The described setting named by the first argument; null (with the message said) when none.
+const SettingTable::Setting *settingArgument(Context &ctx, int *code)
 {
-    int hz = 0;
-    if (ctx.args.size() != 1 || !takeInt(ctx.args.first(), &hz))
-        return ctx.badArguments(QStringLiteral("set rate needs one rate: 125, 250, 500 or 1000"));
-    const int *rate = std::find(std::begin(kReportRates), std::end(kReportRates), hz);
-    if (rate == std::end(kReportRates))
-        return ctx.badArguments(QStringLiteral("%1 is no report rate; the mice take 125, 250, 500 or 1000").arg(hz));
-    const int index = int(rate - std::begin(kReportRates));
-    if (const int code = openMouse(ctx))
+    const QString id = ctx.args.value(0);
+    const SettingTable::Setting *setting = SettingTable::find(id);
+    if (setting)
+        return setting;
+    QStringList known = SettingTable::ids();
+    // The settings with parts have commands of their own under "set".
+    if (ctx.command->run == cmdSet)
+        known = QStringList{QStringLiteral("cpi"), QStringLiteral("light"), QStringLiteral("button")} + known;
+    const QString name = QLatin1String(ctx.command->name);
+    *code = ctx.badArguments(id.isEmpty() ? QStringLiteral("%1 needs one of: %2").arg(name, known.join(QStringLiteral(", ")))
+                                          : QStringLiteral("\"%1\" is no setting; %2 takes %3").arg(id, name, known.join(QStringLiteral(", "))));
+    return nullptr;
+}
+
+// What the bridge answered for a described setting, as an exit code.
+int settingOutcome(Context &ctx, const SettingTable::Setting &setting, DCDataHandle::SettingOutcome outcome, bool writing)
+{
+    const QString name = QLatin1String(ctx.product->name);
+    switch (outcome) {
+    case DCDataHandle::SettingOutcome::Done:
+        return ExitOk;
+    case DCDataHandle::SettingOutcome::NotSupported:
+        return ctx.fail(ExitBadArguments, QStringLiteral("the %1 has no %2 setting (harrierctl show --capabilities)")
+                                               .arg(name, QLatin1String(setting.id)));
+    case DCDataHandle::SettingOutcome::OutOfRange:
+        return ctx.badArguments(QStringLiteral("%1 takes %2").arg(QLatin1String(setting.id), SettingTable::valuesText(setting)));
+    case DCDataHandle::SettingOutcome::NoMouse:
+    case DCDataHandle::SettingOutcome::Refused:
+        break;
+    }
+    if (!writing)
+        return ctx.fail(ExitRefused, QStringLiteral("the %1 did not answer when its %2 was read").arg(name, QLatin1String(setting.id)));
+    return ctx.fail(ExitRefused, QStringLiteral("the %1 refused the change or did not answer; it keeps what it held").arg(name));
+}
+
+void printSetting(Context &ctx, const SettingTable::Setting &setting, int value)
+{
+    const QString word = SettingTable::word(setting, value);
+    if (ctx.json) {
+        const QJsonObject o{{QStringLiteral("setting"), QLatin1String(setting.id)}, {QStringLiteral("value"), word}};
+        ctx.out << QJsonDocument(o).toJson(QJsonDocument::Indented);
+        return;
+    }
+    ctx.out << QLatin1String(setting.title) << ": " << word;
+    if (*setting.unit)
+        ctx.out << ' ' << QLatin1String(setting.unit);
+    ctx.out << '\n';
+}
+
+int cmdGet(Context &ctx)
+{
+    int code = ExitOk;
+    const SettingTable::Setting *setting = settingArgument(ctx, &code);
+    if (!setting)
         return code;
-    if (const int code = change(ctx, [&](DCDataHandle &b) { b.slot_ChangeUsbReportRate(index); }))
+    if (ctx.args.size() != 1)
+        return ctx.badArguments(QStringLiteral("get takes one setting"));
+    if (const int opened = openMouse(ctx))
+        return opened;
+    int value = 0;
+    auto outcome = DCDataHandle::SettingOutcome::NoMouse;
+    ctx.session->request([&](DCDataHandle &b) { outcome = b.readSetting(ctx.args.first(), &value); });
+    if (const int failed = settingOutcome(ctx, *setting, outcome, false))
+        return failed;
+    printSetting(ctx, *setting, value);
+    return ExitOk;
+}
+
+int cmdSet(Context &ctx)
+{
+    int code = ExitOk;
+    const SettingTable::Setting *setting = settingArgument(ctx, &code);
+    if (!setting)
         return code;
-    ctx.out << "Report rate: " << hz << " Hz\n";
+    int value = 0;
+    if (ctx.args.size() != 2)
+        return ctx.badArguments(QStringLiteral("set %1 needs one value: %2").arg(QLatin1String(setting->id), SettingTable::valuesText(*setting)));
+    if (!SettingTable::parse(*setting, ctx.args.at(1), &value))
+        return ctx.badArguments(QStringLiteral("%1 is no %2; it takes %3")
+                                    .arg(ctx.args.at(1), QString::fromLatin1(setting->title).toLower(), SettingTable::valuesText(*setting)));
+    if (const int opened = openMouse(ctx))
+        return opened;
+    auto outcome = DCDataHandle::SettingOutcome::NoMouse;
+    ctx.session->request([&](DCDataHandle &b) { outcome = b.writeSetting(ctx.args.first(), value); });
+    if (const int failed = settingOutcome(ctx, *setting, outcome, true))
+        return failed;
+    printSetting(ctx, *setting, value);
     return ExitOk;
 }
 
@@ -1122,7 +1216,7 @@ int runCommand(const QStringList &arguments, QTextStream &out, QTextStream &err,
         return ExitOk;
     }
     if (ctx.json && !ctx.command->reads)
-        return ctx.badArguments(QStringLiteral("--json is for list, show, pair and unpair"));
+        return ctx.badArguments(QStringLiteral("--json is for list, show, get, pair and unpair"));
     ctx.args = words;
 
     // The autostart entry is the desktop's, not the mice's: always here.

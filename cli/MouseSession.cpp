@@ -29,10 +29,10 @@ QVector<MouseSession::Present> MouseSession::scan()
         const USHORT pid = info.productId;
         Present p;
         p.pid = pid;
-        if (info.vendorId == Products::kVendorId && pid == Products::kFirstFamilyBootPid) {
+        if (info.vendorId == Products::kVendorId && pid == Products::kKestrelBootPid) {
             p.bootLoader = true;
             p.product = Products::byType(Products::typeOfBootProduct(info.productString));
-        } else if (info.vendorId == Products::kOtherFamilyBootVid && pid == Products::kOtherFamilyBootPid) {
+        } else if (info.vendorId == Products::kOspreyBootVid && pid == Products::kOspreyBootPid) {
             p.bootLoader = true;
             p.product = Products::byType(Products::typeOfBootRelease(info.releaseNumber));
         } else if (info.vendorId == Products::kVendorId && Products::byPid(pid)) {

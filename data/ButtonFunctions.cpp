@@ -42,11 +42,11 @@ const Function kFunctions[] = {
 };
 // clang-format on
 
-// The first family's models: button 4 plays three macros, and there is no configuration cycle.
+// The Kestrel family's models: button 4 plays three macros, and there is no configuration cycle.
 bool isTenButtonFamily(int mouseType)
 {
     const ProductInfo *p = Products::byType(mouseType);
-    return p && p->family == Family::First;
+    return p && p->family == Family::Kestrel;
 }
 
 } // namespace

@@ -33,7 +33,7 @@ const QLatin1String kPicture("Picture");
 const QLatin1String kRecord("MouseDataOfGamingMode");
 const QLatin1String kMacros("MacroDataOfGamingMode");
 
-constexpr int kKorvanMacroBytes = 4096; // header and events of one first-family macro
+constexpr int kKorvanMacroBytes = 4096; // header and events of one Kestrel-family macro
 constexpr int kKorvanHeaderBytes = 4;
 constexpr int kTernMacroSteps = 511;    // what one device macro block holds
 constexpr int kMaxRepeat = 0xFFFF;

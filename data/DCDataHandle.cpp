@@ -1,4 +1,5 @@
 #include "data/DCDataHandle.h"
+#include "data/SettingTable.h"
 
 #include "device/DeviceMetaTypes.h"
 
@@ -187,7 +188,7 @@ void DCDataHandle::slot_setCPIListValueOnMouse(QList<DWORD> dwordList)
 void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
 {
     // A mouse in its boot loader belongs to the firmware update, not to us.
-    if (Pid == Products::kFirstFamilyBootPid)
+    if (Pid == Products::kKestrelBootPid)
         return;
     if (!openManager(Pid, Vid))
         return;
@@ -203,7 +204,7 @@ void DCDataHandle::slot_OpenDevice(USHORT Pid, USHORT Vid)
 
 void DCDataHandle::openDeviceForIdentity(USHORT Pid, USHORT Vid)
 {
-    if (Pid == Products::kFirstFamilyBootPid)
+    if (Pid == Products::kKestrelBootPid)
         return;
     if (!openManager(Pid, Vid))
         return;
@@ -270,7 +271,7 @@ bool DCDataHandle::openManager(USHORT Pid, USHORT Vid)
 void DCDataHandle::createAKorvanInitObject(KorvanUSBDriver *, int mosueType, const wchar_t *wireless,
                                            const wchar_t *wired, bool isWireless)
 {
-    const FamilyEntry *family = Families::find(Family::First);
+    const FamilyEntry *family = Families::find(Family::Kestrel);
     if (!family)
         return;
     FamilyRequest request;
@@ -347,16 +348,57 @@ void DCDataHandle::setUsbReportRateOnPage()
 
 bool DCDataHandle::readReportRateToPage(bool warn)
 {
+    int index = 0;
+    const SettingOutcome outcome = readSetting(QStringLiteral("rate"), &index);
+    if (outcome == SettingOutcome::Refused && warn)
+        warningReadOrWriteError();
+    return outcome == SettingOutcome::Done;
+}
+
+DCDataHandle::SettingOutcome DCDataHandle::readSetting(const QString &id, int *value)
+{
+    const SettingTable::Setting *setting = SettingTable::find(id);
     if (!m_manager)
-        return false;
-    DWORD index = 0;
-    if (!m_manager->GetReportRate(&index, m_bank)) {
-        if (warn)
-            warningReadOrWriteError();
-        return false;
+        return SettingOutcome::NoMouse;
+    if (!setting || !setting->takes(m_mouseType)) {
+        qCInfo(lcData) << "readSetting: the open mouse has no setting" << id;
+        return SettingOutcome::NotSupported;
     }
-    emit sig_SetCurrentReportRate(int(index));
-    return true;
+    int read = 0;
+    if (!setting->read(*m_manager, m_bank, &read))
+        return SettingOutcome::Refused;
+    if (value)
+        *value = read;
+    emit sig_SettingRead(id, read);
+    // The page's own signal, which the report-rate buttons and other callers connect to.
+    if (id == QLatin1String("rate"))
+        emit sig_SetCurrentReportRate(read);
+    return SettingOutcome::Done;
+}
+
+DCDataHandle::SettingOutcome DCDataHandle::writeSetting(const QString &id, int value)
+{
+    const SettingTable::Setting *setting = SettingTable::find(id);
+    if (!m_manager)
+        return SettingOutcome::NoMouse;
+    if (!setting || !setting->takes(m_mouseType)) {
+        qCWarning(lcData) << "writeSetting: the open mouse has no setting" << id;
+        return SettingOutcome::NotSupported;
+    }
+    if (!SettingTable::accepts(*setting, value)) {
+        qCWarning(lcData) << "writeSetting:" << id << "does not take" << value;
+        return SettingOutcome::OutOfRange;
+    }
+    if (!managerRequest(OnFailure::Warn, [&](USBDriverManger &manager) { return setting->write(manager, m_bank, value); }))
+        return SettingOutcome::Refused;
+    emit sig_SettingRead(id, value);
+    emit sig_SettingWritten(id);
+    return SettingOutcome::Done;
+}
+
+void DCDataHandle::slot_WriteSetting(QString setting, int value)
+{
+    writeSetting(setting, value);
 }
 
 void DCDataHandle::setLightParameterOnPage()
@@ -387,8 +429,7 @@ void DCDataHandle::slot_SetMouseColor(bool isWheelLightChange, QList<COLORREF> c
 
 void DCDataHandle::slot_ChangeUsbReportRate(int value)
 {
-    if (managerRequest(OnFailure::Warn, [&](USBDriverManger &manager) { return manager.SetReportRate(value, m_bank); }))
-        emit sig_SettingWritten(QStringLiteral("rate"));
+    writeSetting(QStringLiteral("rate"), value);
 }
 
 void DCDataHandle::slot_setMouseLightMode(bool isWheelLightChange, int value)
@@ -732,11 +773,11 @@ void DCDataHandle::StartFirmwareUpdate(const QString &path, const QString &mouse
     emit sig_ShowWarningDialog(warningNumber(WarningId::UpdateStarting));
     m_fwUpdate.reset();
 
-    // Only the first family's models are updated by the transfer; the others get no paths.
+    // Only the Kestrel family's models are updated by the transfer; the others get no paths.
     const ProductInfo *product = Products::byName(mouseType);
-    const bool firstFamily = product && product->family == Family::First;
-    const QString normalPath = firstFamily ? Products::pathFilter(product->wiredPid) : QString();
-    const QString bootPath = firstFamily ? Products::pathFilter(Products::kFirstFamilyBootPid) : QString();
+    const bool kestrelFamily = product && product->family == Family::Kestrel;
+    const QString normalPath = kestrelFamily ? Products::pathFilter(product->wiredPid) : QString();
+    const QString bootPath = kestrelFamily ? Products::pathFilter(Products::kKestrelBootPid) : QString();
     std::unique_ptr<FirmwareTransfer> transfer = m_transferMaker ? m_transferMaker() : nullptr;
     if (!transfer) {
         qCWarning(lcData) << "FirmwareUpdate: no firmware transfer available";
@@ -798,14 +839,12 @@ void DCDataHandle::OnFirmwareUpdateResult(bool ok)
 
 void DCDataHandle::slot_OLEDScreenpParameter(int behaviour)
 {
-    managerRequest(OnFailure::Warn,
-                   [&](USBDriverManger &manager) { return manager.SetOLEDScreenParameter(behaviour); });
+    writeSetting(QStringLiteral("screen"), behaviour);
 }
 
 void DCDataHandle::slot_SetOLEDScreenLightIntensity(int intensity)
 {
-    managerRequest(OnFailure::Warn,
-                   [&](USBDriverManger &manager) { return manager.SetOLEDScreenLightIntensity(intensity); });
+    writeSetting(QStringLiteral("screen-brightness"), intensity);
 }
 
 void DCDataHandle::slot_startCode()
@@ -990,6 +1029,11 @@ void DCDataHandle::RefreshPages(bool warnOnFailure)
         return ok || !m_manager->IsDeviceLost();
     };
     bool alive = goOn(readCpiToPage(false)) && goOn(readReportRateToPage(false));
+    // The other described settings: answered from the profile just read.
+    for (const SettingTable::Setting *setting : SettingTable::takenBy(m_mouseType)) {
+        if (alive && QLatin1String(setting->id) != QLatin1String("rate"))
+            alive = goOn(readSetting(QLatin1String(setting->id), nullptr) == SettingOutcome::Done);
+    }
     if (alive) {
         emit sig_ShowLoadingDialog();
         alive = goOn(m_manager->GetLightParameter(&m_lightParam, m_bank));

@@ -91,6 +91,14 @@ public:
     // configuration's files as they were.
     ConfigPackage::Outcome importConfiguration(int number, const QString &path);
 
+    // A described setting (see SettingTable) of the open mouse, read or
+    // written on the bridge's thread. A setting the model does not take is
+    // "not supported" and reaches no mouse; a value it does not take is
+    // refused before the mouse is asked.
+    enum class SettingOutcome { Done, NoMouse, NotSupported, OutOfRange, Refused };
+    SettingOutcome writeSetting(const QString &id, int value);
+    SettingOutcome readSetting(const QString &id, int *value);
+
 signals:
     // CPI list read from the mouse (seven values, 0 for a switched-off level).
     void sig_SetCurrentCpiListValueOnPage(QList<DWORD> dwordList);
@@ -144,7 +152,7 @@ public slots:
     void slot_setCPIListValueOnMouse(QList<DWORD> dwordList);
     // Opens the mouse with this identity, dropping whatever was open before.
     void slot_OpenDevice(USHORT Pid, USHORT Vid);
-    // Builds the first-family manager and driver; `wireless` carries the wired
+    // Builds the Kestrel-family manager and driver; `wireless` carries the wired
     // path filter and `wired` the receiver's. `pdriver` is not used.
     void createAKorvanInitObject(KorvanUSBDriver *pdriver, int mosueType, const wchar_t *wireless,
                                  const wchar_t *wired, bool isWireless);
@@ -204,10 +212,14 @@ signals:
     void sig_FactorySettingsRestored();
     // A change of this kind reached the mouse: "cpi", "rate", "light" or "buttons".
     void sig_SettingWritten(QString setting);
+    // A described setting's value as the mouse holds it, after a read or a write.
+    void sig_SettingRead(QString setting, int value);
 
 public slots:
     void slot_ExportConfiguration(int number, QString path);
     void slot_ImportConfiguration(int number, QString path);
+    // writeSetting for callers on another thread; a refusal warns like any write.
+    void slot_WriteSetting(QString setting, int value);
 
 private:
     // Builds and opens the model's manager; false (with the failure said) when it cannot.

@@ -26,7 +26,7 @@ QList<USHORT> initialPriority()
             ranked.append({p->receiverRank, p->receiverPid});
     }
     std::sort(ranked.begin(), ranked.end());
-    QList<USHORT> list{Products::kFirstFamilyBootPid, Products::kOtherFamilyBootPid};
+    QList<USHORT> list{Products::kKestrelBootPid, Products::kOspreyBootPid};
     for (const auto &r : qAsConst(ranked))
         list.append(r.second);
     return list;
@@ -151,14 +151,14 @@ void CheckDevice::scan()
         if (info.vendorId == vid) {
             seen.append(info.productId);
             nodesOf[info.productId].insert(info.path);
-            if (info.productId == Products::kFirstFamilyBootPid && !bootAnnounced.contains(info.path)) {
+            if (info.productId == Products::kKestrelBootPid && !bootAnnounced.contains(info.path)) {
                 bootAnnounced.insert(info.path);
                 const QString text = productStringAsRead(info.productString);
                 qCDebug(lcDevice) << "turnDescriptorToMouseType" << text;
                 emit sigBlootDescriptor(Products::typeOfBootProduct(text));
             }
-        } else if (info.vendorId == Products::kOtherFamilyBootVid && info.productId == Products::kOtherFamilyBootPid) {
-            seen.append(Products::kOtherFamilyBootPid);
+        } else if (info.vendorId == Products::kOspreyBootVid && info.productId == Products::kOspreyBootPid) {
+            seen.append(Products::kOspreyBootPid);
             if (!bootAnnounced.contains(info.path)) {
                 bootAnnounced.insert(info.path);
                 emit sigBlootDescriptor(Products::typeOfBootRelease(info.releaseNumber));
@@ -171,10 +171,10 @@ void CheckDevice::choose()
 {
     foundNow = false;
     USHORT winner = 0;
-    if (seen.contains(Products::kFirstFamilyBootPid)) {
-        winner = Products::kFirstFamilyBootPid;
-    } else if (seen.contains(Products::kOtherFamilyBootPid)) {
-        winner = Products::kOtherFamilyBootPid;
+    if (seen.contains(Products::kKestrelBootPid)) {
+        winner = Products::kKestrelBootPid;
+    } else if (seen.contains(Products::kOspreyBootPid)) {
+        winner = Products::kOspreyBootPid;
     } else if (preferred != 0 && seen.contains(preferred)) {
         winner = preferred;
     } else {
@@ -242,8 +242,8 @@ void CheckDevice::report()
 
 void CheckDevice::promote(USHORT pid)
 {
-    // Position 0 stays the first family's boot loader.
-    if (pid == Products::kFirstFamilyBootPid)
+    // Position 0 stays the Kestrel family's boot loader.
+    if (pid == Products::kKestrelBootPid)
         return;
     if (const USHORT wired = Products::wiredPidOfReceiver(pid)) {
         // Once the mouse is known, its cable wins over its receiver.

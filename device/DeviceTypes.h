@@ -67,7 +67,7 @@ static_assert(sizeof(LightColorParam) == 30, "the lighting record is 30 bytes on
 static_assert(std::is_trivially_copyable<LightColorParam>::value, "copied byte for byte");
 static_assert(offsetof(LightColorParam, lightMode) == 15, "main light group starts at byte 15");
 
-// MacroRecord (a second- or third-family macro) is shared with the profile files.
+// MacroRecord (a second- or Wren-family macro) is shared with the profile files.
 
 // One entry per CPI level position; 0 means the level is switched off.
 typedef QList<DWORD> CpiList;

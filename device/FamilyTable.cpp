@@ -21,13 +21,13 @@ FamilyParts makeParts(const FamilyRequest &request);
 namespace {
 
 // Record sizes and macro slots as the profile files hold them: 128 bytes and
-// fourteen slots for the first family, 234 bytes and sixteen for the others.
+// fourteen slots for the Kestrel family, 234 bytes and sixteen for the others.
 const FamilyEntry kFamilies[] = {
-    {Family::First, &KestrelFamily::makeParts, {128, 14, true}, &KestrelFamily::checkProfile,
+    {Family::Kestrel, &KestrelFamily::makeParts, {128, 14, true}, &KestrelFamily::checkProfile,
      &USBDriverKestrel::KeyToUsage},
-    {Family::Second, &OspreyFamily::makeParts, {234, 16, false}, &OspreyFamily::checkProfile,
+    {Family::Osprey, &OspreyFamily::makeParts, {234, 16, false}, &OspreyFamily::checkProfile,
      &OspreyCodecs::usageOfKey},
-    {Family::Third, &WrenFamily::makeParts, {234, 16, false}, &OspreyFamily::checkProfile, &OspreyCodecs::usageOfKey},
+    {Family::Wren, &WrenFamily::makeParts, {234, 16, false}, &OspreyFamily::checkProfile, &OspreyCodecs::usageOfKey},
 };
 
 } // namespace

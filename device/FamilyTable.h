@@ -30,7 +30,7 @@ struct FamilyRequest
 using FamilyMaker = FamilyParts (*)(const FamilyRequest &request);
 
 // What a stored configuration of the family holds: its profile record, its
-// macro slots and their form (the first family's 3-byte events with a size
+// macro slots and their form (the Kestrel family's 3-byte events with a size
 // header, or the others' 16-bit steps).
 struct ProfileShape
 {

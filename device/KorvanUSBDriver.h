@@ -8,7 +8,8 @@
 // Every operation blocks the bridge's worker thread until the device answers,
 // returns true (1) for success and false (0) for failure, and writes its
 // out-parameters only on success. A `bank` is 0 or 1. The defaults answer
-// success and do nothing, so an operation a family lacks is harmless.
+// "not supported" (false) and do nothing: an operation a family lacks never
+// reports a success that reached no mouse.
 class KorvanUSBDriver : public QObject
 {
     Q_OBJECT
@@ -20,17 +21,17 @@ public:
     virtual bool FindHIDDevice() = 0;
     // Closes the device.
     virtual void UnInitDevice();
-    // PID/VID to look for (second family).
+    // PID/VID to look for (Osprey family).
     virtual void SetPidVid(USHORT pid, USHORT vid);
-    // Second family: writes every macro.
+    // Osprey family: writes every macro.
     virtual bool WriteMacroBlocks(const QList<MacroRecord> &macros);
-    // Second family: writes the 1024-byte screen-picture block.
+    // Osprey family: writes the 1024-byte screen-picture block.
     virtual bool WriteScreenBlock(const BYTE *block1024);
-    // Second family: reads the screen-picture block back.
+    // Osprey family: reads the screen-picture block back.
     virtual bool ReadScreenBlock(BYTE *block1024);
-    // Second family: reads the 476-byte profile block.
+    // Osprey family: reads the 476-byte profile block.
     virtual bool GetProfileDataBlock(BYTE *block476);
-    // Second family: writes the 476-byte profile block.
+    // Osprey family: writes the 476-byte profile block.
     virtual bool SetProfileDataBlock(const BYTE *block476);
     // Makes a bank active.
     virtual bool SetCurrentBank(int bank);

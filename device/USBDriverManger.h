@@ -42,7 +42,7 @@ public:
     virtual bool SetDPIStageMatrix(int cpi, int level, int bank);
     // Sets the whole CPI list.
     virtual bool SetCPIList(const CpiList &list, int bank);
-    // First family: byte 1 of the word at 1180; second family: the rapid-fire byte.
+    // Kestrel family: byte 1 of the word at 1180; Osprey family: the rapid-fire byte.
     virtual bool GetFireByte1(BYTE *value, int bank);
     virtual bool SetFireByte1(int value, int bank);
     // Light bytes and three colours of one zone.
@@ -58,14 +58,14 @@ public:
     virtual bool WriteSingleMacro(int macroType, const QString &path);
     // A list of macro file paths.
     virtual bool WriteListMacro(const QStringList &macroList);
-    // Second family.
+    // Osprey family.
     virtual bool SetChangeButtonToMacro(int macroType, int button, uint address);
     // `picture` is the configuration number as text, "0" for no picture.
     virtual bool WriteImageToMouse(int mouseType, const QString &picture, int pictureNumber, int bank);
     virtual bool ReadImageFromMouse(int picture, QImage *out);
-    // First family: one of the screen values.
+    // Kestrel family: one of the screen values.
     virtual bool SetScreenWord(int index, int value, int bank);
-    // First family.
+    // Kestrel family.
     virtual bool ReadBankExtras(DWORD *record, int bank);
     // Work mode / PID read from the device.
     virtual bool GetMousePid(int *out);
@@ -76,7 +76,7 @@ public:
     // Finds the stored configuration 1..5 the mouse holds; writes its number to `out`.
     virtual bool CompareMouseAndLocalFileData(int *out);
     // Writes what the open owes the mouse once the page shows what was read
-    // (the second family's starting CPI level); true when nothing was owed.
+    // (the Osprey family's starting CPI level); true when nothing was owed.
     virtual bool FinishOpen() { return true; }
     // Reads the device profile into memory.
     virtual bool GetProfileData();
@@ -89,7 +89,7 @@ public:
     virtual bool LoadConfigFileByNumber(int number);
     virtual bool LoadOnlyMouseConfigFileByNumber(int number);
     virtual void SaveConfigFileByConfigureNumber(int number);
-    // Second family: the profile write.
+    // Osprey family: the profile write.
     virtual bool SaveProfileToConfig1();
     virtual bool GetBatteryPower(DWORD *out);
     // Cached screen behaviour.
@@ -99,7 +99,7 @@ public:
     virtual void RemoveOldTxtFile();
     // Cached screen intensity.
     virtual int GetOLEDScreenLightIntensity();
-    // Second family: consecutive failed profile reads.
+    // Osprey family: consecutive failed profile reads.
     virtual int GetErrorCount();
     // Reports every button's assignment.
     virtual void CheckAllMouseButtonIsOriginalMouseButton();

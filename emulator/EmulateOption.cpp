@@ -30,7 +30,7 @@ EmulatedBackend &emulatedBus()
     return bus;
 }
 
-// A first-family mouse on the emulated bus goes through firmware updates as
+// A Kestrel-family mouse on the emulated bus goes through firmware updates as
 // the hardware does: into its boot loader and back with the new version.
 void plugWithUpdates(const QString &model, const EmulatedDevices &devices)
 {
@@ -41,9 +41,9 @@ void plugWithUpdates(const QString &model, const EmulatedDevices &devices)
             updates.push_back(std::make_unique<EmulatedKestrelUpdate>(emulatedBus(), mouse, emulatedBus().plug(d)));
             continue;
         }
-        // A first-family mouse waiting in its boot loader becomes that mouse again after an update.
+        // A Kestrel-family mouse waiting in its boot loader becomes that mouse again after an update.
         const KestrelEmulation::Model *m = KestrelEmulation::modelByName(name.chopped(qMin(5, name.size())));
-        if (m && name.endsWith(QLatin1String("-boot")) && std::dynamic_pointer_cast<EmulatedFirstFamilyBootLoader>(d)) {
+        if (m && name.endsWith(QLatin1String("-boot")) && std::dynamic_pointer_cast<EmulatedKestrelBootLoader>(d)) {
             auto mouse = std::make_shared<EmulatedKestrelMouse>(QLatin1String(m->name));
             updates.push_back(std::make_unique<EmulatedKestrelUpdate>(emulatedBus(), mouse, 0));
             updates.back()->enterBootLoader();

@@ -23,7 +23,7 @@ void setWord(QByteArray *b, int at, quint32 v)
 
 } // namespace
 
-QByteArray EmulatedFirstFamilyBootLoader::reportDescriptor() const
+QByteArray EmulatedKestrelBootLoader::reportDescriptor() const
 {
     static const char hex[] = "06 00 ff"  // Usage Page (Vendor 0xFF00)
                               "09 01"     // Usage (1)
@@ -35,7 +35,7 @@ QByteArray EmulatedFirstFamilyBootLoader::reportDescriptor() const
     return QByteArray::fromHex(hex);
 }
 
-QByteArray EmulatedSecondFamilyBootLoader::reportDescriptor() const
+QByteArray EmulatedOspreyBootLoader::reportDescriptor() const
 {
     static const char hex[] = "06 00 ff"  // Usage Page (Vendor 0xFF00)
                               "09 01"     // Usage (1)
@@ -47,7 +47,7 @@ QByteArray EmulatedSecondFamilyBootLoader::reportDescriptor() const
     return QByteArray::fromHex(hex);
 }
 
-int EmulatedFirstFamilyBootLoader::onWrite(const std::uint8_t *data, std::size_t length)
+int EmulatedKestrelBootLoader::onWrite(const std::uint8_t *data, std::size_t length)
 {
     if (!data || length != size_t(kPacket) || data[0] != 0)
         return -1;
@@ -89,7 +89,7 @@ int EmulatedFirstFamilyBootLoader::onWrite(const std::uint8_t *data, std::size_t
 }
 
 // What the loader does with one packet; the answer, or nothing for the finish.
-QByteArray EmulatedFirstFamilyBootLoader::answer(const QByteArray &packet)
+QByteArray EmulatedKestrelBootLoader::answer(const QByteArray &packet)
 {
     const quint32 command = word(packet, 1);
     const quint32 number = word(packet, 5);
@@ -139,7 +139,7 @@ QByteArray EmulatedFirstFamilyBootLoader::answer(const QByteArray &packet)
     return reply;
 }
 
-int EmulatedFirstFamilyBootLoader::onRead(std::uint8_t *data, std::size_t length, int)
+int EmulatedKestrelBootLoader::onRead(std::uint8_t *data, std::size_t length, int)
 {
     QMutexLocker lock(&m_mutex);
     if (m_replies.isEmpty())
@@ -150,43 +150,43 @@ int EmulatedFirstFamilyBootLoader::onRead(std::uint8_t *data, std::size_t length
     return n;
 }
 
-void EmulatedFirstFamilyBootLoader::injectFault(Fault fault, int packet)
+void EmulatedKestrelBootLoader::injectFault(Fault fault, int packet)
 {
     QMutexLocker lock(&m_mutex);
     m_faults.append({fault, packet});
 }
 
-void EmulatedFirstFamilyBootLoader::setFinishHandler(std::function<void(const QByteArray &)> handler)
+void EmulatedKestrelBootLoader::setFinishHandler(std::function<void(const QByteArray &)> handler)
 {
     QMutexLocker lock(&m_mutex);
     m_finish = std::move(handler);
 }
 
-QVector<QByteArray> EmulatedFirstFamilyBootLoader::packets() const
+QVector<QByteArray> EmulatedKestrelBootLoader::packets() const
 {
     QMutexLocker lock(&m_mutex);
     return m_packets;
 }
 
-QByteArray EmulatedFirstFamilyBootLoader::image() const
+QByteArray EmulatedKestrelBootLoader::image() const
 {
     QMutexLocker lock(&m_mutex);
     return m_image.left(m_length);
 }
 
-quint32 EmulatedFirstFamilyBootLoader::startAddress() const
+quint32 EmulatedKestrelBootLoader::startAddress() const
 {
     QMutexLocker lock(&m_mutex);
     return m_start;
 }
 
-bool EmulatedFirstFamilyBootLoader::finished() const
+bool EmulatedKestrelBootLoader::finished() const
 {
     QMutexLocker lock(&m_mutex);
     return m_finished;
 }
 
-quint32 EmulatedFirstFamilyBootLoader::versionOfImage(const QByteArray &image)
+quint32 EmulatedKestrelBootLoader::versionOfImage(const QByteArray &image)
 {
     if (image.size() < 4)
         return 0;

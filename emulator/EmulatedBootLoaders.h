@@ -7,7 +7,7 @@
 
 // Mice waiting in firmware-update mode, as the bus shows them.
 
-// A first-family mouse in update mode: VID 0x3A5E, PID 0x3000, its model
+// A Kestrel-family mouse in update mode: VID 0x3A5E, PID 0x3000, its model
 // named in the product string; 64-byte reports, no report IDs. It takes an
 // image in 65-byte packets (report ID 0, command and packet number as 32-bit
 // little-endian words at bytes 1 and 5, payload from byte 9) and answers each
@@ -15,7 +15,7 @@
 // expects next at byte 5. Commands: A4 sync, A0 / C3 first packet (start
 // address, length, 48 image bytes), 00 next 56 image bytes, FF drop the chunk
 // last taken, AB finish (no answer; the image is handed to the finish handler).
-class EmulatedFirstFamilyBootLoader : public EmulatedDevice
+class EmulatedKestrelBootLoader : public EmulatedDevice
 {
 public:
     static constexpr int kCapacity = 0x20000;
@@ -28,7 +28,7 @@ public:
         Silence,     // no answer at all
     };
 
-    explicit EmulatedFirstFamilyBootLoader(const QString &productString) : m_product(productString) {}
+    explicit EmulatedKestrelBootLoader(const QString &productString) : m_product(productString) {}
 
     quint16 vendorId() const override { return 0x3A5E; }
     quint16 productId() const override { return 0x3000; }
@@ -67,12 +67,12 @@ private:
     bool m_finished = false;
 };
 
-// A second- or third-family mouse in update mode: VID 0x0603, PID 0x1022,
+// A second- or Wren-family mouse in update mode: VID 0x0603, PID 0x1022,
 // the release number carrying the mouse's normal PID.
-class EmulatedSecondFamilyBootLoader : public EmulatedDevice
+class EmulatedOspreyBootLoader : public EmulatedDevice
 {
 public:
-    explicit EmulatedSecondFamilyBootLoader(quint16 normalPid) : m_normalPid(normalPid) {}
+    explicit EmulatedOspreyBootLoader(quint16 normalPid) : m_normalPid(normalPid) {}
 
     quint16 vendorId() const override { return 0x0603; }
     quint16 productId() const override { return 0x1022; }

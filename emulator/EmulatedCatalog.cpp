@@ -7,21 +7,21 @@
 namespace {
 
 const QVector<EmulatedModel> kModels = {
-    {"kestrel", "Kestrel", EmulatedFamily::First, 0x4130, 0x1804},
-    {"merlin", "Merlin", EmulatedFamily::First, 0x4132, 0x4133},
-    {"kestrelc", "KestrelC", EmulatedFamily::First, 0x4137, 0x180A},
-    {"kestrelq", "KestrelQ", EmulatedFamily::First, 0x4138, 0x180B},
-    {"merlinc", "MerlinC", EmulatedFamily::First, 0x4139, 0x180C},
-    {"merlinq", "MerlinQ", EmulatedFamily::First, 0x413A, 0x180D},
-    {"kestreleu", "KestrelEU", EmulatedFamily::First, 0x413B, 0x180F},
-    {"falcon", "Falcon", EmulatedFamily::Second, 0x4123, 0},
-    {"osprey", "Osprey", EmulatedFamily::Second, 0x4122, 0},
-    {"saker", "Saker", EmulatedFamily::Second, 0x4126, 0},
-    {"falcons", "FalconS", EmulatedFamily::Second, 0x4124, 0},
-    {"sakers", "SakerS", EmulatedFamily::Second, 0x4118, 0},
-    {"lanner", "Lanner", EmulatedFamily::Second, 0x4162, 0},
-    {"harrier", "Harrier", EmulatedFamily::Second, 0x4163, 0},
-    {"wren", "Wren", EmulatedFamily::Third, 0x4161, 0},
+    {"kestrel", "Kestrel", EmulatedFamily::Kestrel, 0x4130, 0x1804},
+    {"merlin", "Merlin", EmulatedFamily::Kestrel, 0x4132, 0x4133},
+    {"kestrelc", "KestrelC", EmulatedFamily::Kestrel, 0x4137, 0x180A},
+    {"kestrelq", "KestrelQ", EmulatedFamily::Kestrel, 0x4138, 0x180B},
+    {"merlinc", "MerlinC", EmulatedFamily::Kestrel, 0x4139, 0x180C},
+    {"merlinq", "MerlinQ", EmulatedFamily::Kestrel, 0x413A, 0x180D},
+    {"kestreleu", "KestrelEU", EmulatedFamily::Kestrel, 0x413B, 0x180F},
+    {"falcon", "Falcon", EmulatedFamily::Osprey, 0x4123, 0},
+    {"osprey", "Osprey", EmulatedFamily::Osprey, 0x4122, 0},
+    {"saker", "Saker", EmulatedFamily::Osprey, 0x4126, 0},
+    {"falcons", "FalconS", EmulatedFamily::Osprey, 0x4124, 0},
+    {"sakers", "SakerS", EmulatedFamily::Osprey, 0x4118, 0},
+    {"lanner", "Lanner", EmulatedFamily::Osprey, 0x4162, 0},
+    {"harrier", "Harrier", EmulatedFamily::Osprey, 0x4163, 0},
+    {"wren", "Wren", EmulatedFamily::Wren, 0x4161, 0},
 };
 
 // The registration point of the families' emulated mice: each family whose
@@ -32,9 +32,9 @@ struct FamilyFactory
     EmulatedFactory factory;
 };
 const FamilyFactory kFactories[] = {
-    {EmulatedFamily::First, &KestrelEmulation::createDevices},
-    {EmulatedFamily::Second, &OspreyEmulation::createDevices},
-    {EmulatedFamily::Third, &OspreyEmulation::createDevices},
+    {EmulatedFamily::Kestrel, &KestrelEmulation::createDevices},
+    {EmulatedFamily::Osprey, &OspreyEmulation::createDevices},
+    {EmulatedFamily::Wren, &OspreyEmulation::createDevices},
 };
 
 EmulatedFactory factoryOf(EmulatedFamily family)
@@ -48,9 +48,9 @@ EmulatedFactory factoryOf(EmulatedFamily family)
 // The boot-loader identities need no protocol of their own.
 EmulatedDevices bootLoader(const EmulatedModel &m)
 {
-    if (m.family == EmulatedFamily::First)
-        return {std::make_shared<EmulatedFirstFamilyBootLoader>(QLatin1String(m.productName) + QLatin1String(" Boot"))};
-    return {std::make_shared<EmulatedSecondFamilyBootLoader>(m.wiredPid)};
+    if (m.family == EmulatedFamily::Kestrel)
+        return {std::make_shared<EmulatedKestrelBootLoader>(QLatin1String(m.productName) + QLatin1String(" Boot"))};
+    return {std::make_shared<EmulatedOspreyBootLoader>(m.wiredPid)};
 }
 
 struct Parsed

@@ -7,10 +7,10 @@
 #include <memory>
 
 // The mice the emulator can stand in for, by the names `--emulate` takes:
-// "<model>" (by cable), "<model>-receiver" (a first-family mouse through its
+// "<model>" (by cable), "<model>-receiver" (a Kestrel-family mouse through its
 // receiver) and "<model>-boot" (the mouse waiting in firmware-update mode).
 
-enum class EmulatedFamily { First, Second, Third };
+enum class EmulatedFamily { Kestrel, Osprey, Wren };
 enum class EmulatedForm { Wired, Receiver, Boot };
 
 // The identity of one model as its hardware shows it on the bus.

@@ -6,11 +6,11 @@
 
 // The product catalogue: one row per mouse with every per-model fact, its
 // identities and scan rank, folder name, family, CPI levels, picture and
-// buttons, lights, screen, factory record and the second family's protocol
+// buttons, lights, screen, factory record and the Osprey family's protocol
 // facts. Every layer above asks it (or the named questions below) instead of
 // naming model numbers, so a model is added as one row.
 
-enum class Family { None, First, Second, Third };
+enum class Family { None, Kestrel, Osprey, Wren };
 
 // The model codes (the process-wide mouse type).
 enum ModelCode : int {
@@ -31,7 +31,7 @@ enum ModelCode : int {
     ModelHarrier = 19,
 };
 
-// The light zones of a model, as its case names them: the first-family mice
+// The light zones of a model, as its case names them: the Kestrel-family mice
 // have one light; the others a first zone (wheel or logo) and a second one
 // (logo or light strip).
 enum class LightZones { MainOnly, WheelAndLogo, LogoAndStrip, WheelAndStrip };
@@ -48,10 +48,10 @@ struct CpiRange
     int threshold;
 };
 
-// How a second- or third-family model codes a CPI level.
+// How a second- or Wren-family model codes a CPI level.
 enum class CpiCoding { None, Fifties, TableA, TableB };
 
-// The second family's protocol facts that differ per model.
+// The Osprey family's protocol facts that differ per model.
 struct OspreyFacts
 {
     quint8 sumLow;          // the pair the fixed part of its profile sums to
@@ -64,10 +64,10 @@ struct OspreyFacts
     bool lannerWords;       // buttons 9 and 10 exist, and 15 and 16 sit on the media words 13 and 12
 };
 
-// How a first-family model codes a CPI level.
+// How a Kestrel-family model codes a CPI level.
 enum class KorvanCpiCoding { None, Fifties, Hundreds, TwoRange };
 
-// The first family's protocol facts that differ per model.
+// The Kestrel family's protocol facts that differ per model.
 struct KorvanFacts
 {
     KorvanCpiCoding cpiCoding;
@@ -78,12 +78,12 @@ struct KorvanFacts
 // The factory configuration a model starts from and returns to.
 enum class FactoryImage {
     None,
-    KorvanMerlin,    // first family, Merlin settings and buttons
+    KorvanMerlin,    // Kestrel family, Merlin settings and buttons
     KorvanKestrelC,  // Merlin settings with the Kestrel's buttons
     KorvanKestrel,
     KorvanKestrelQ,  // the Kestrel's with its own CPI levels
     KorvanKestrelEU, // the Kestrel's with its own CPI levels
-    TernBase,        // second and third families
+    TernBase,        // Osprey and Wren families
     TernWren,        // the base with its CPI levels in the Wren's coding
     Tern3,
     Tern4,
@@ -116,13 +116,13 @@ struct ProductInfo
     Family family;
     USHORT wiredPid;
     USHORT receiverPid;        // 0: no receiver
-    const char *bootMark;      // text the first family's boot loader names this model by; null: none
+    const char *bootMark;      // text the Kestrel family's boot loader names this model by; null: none
     int fallbackFirmware;      // firmware version shown when the mouse's cannot be read
     const char *logo;          // logo folder, shared by models that look alike
     int steadyBatteryFrom;     // firmware from which the battery reading needs no filter; -1 never
     bool screenPicture;        // the screen picture is written again with a configuration
     bool pictureClearedOnReset; // a factory reset also writes "no picture" to the screen
-    bool firstFamilyLightPage; // the lighting page's first-family layout
+    bool kestrelLightPage; // the lighting page's Kestrel-family layout
     int minimumFirmware;       // older firmware is warned about; 0: none
     LightZones lightZones;
     bool colourfulLight;       // the colourful effect spanning both zones
@@ -139,17 +139,17 @@ struct ProductInfo
     const char *picture;       // the picture the settings page shows (models that look alike share one)
     quint32 pictureButtons;    // the page buttons with a plate on the picture
     ButtonCaptions captions;
-    OspreyFacts osprey;        // second and third families only
-    KorvanFacts korvan;        // first family only
+    OspreyFacts osprey;        // Osprey and Wren families only
+    KorvanFacts korvan;        // Kestrel family only
 };
 
 namespace Products {
 
 constexpr USHORT kVendorId = 0x3A5E;
 // Boot-loader identities of a mouse waiting for a firmware image.
-constexpr USHORT kFirstFamilyBootPid = 0x3000;
-constexpr USHORT kOtherFamilyBootVid = 0x0603;
-constexpr USHORT kOtherFamilyBootPid = 0x1022;
+constexpr USHORT kKestrelBootPid = 0x3000;
+constexpr USHORT kOspreyBootVid = 0x0603;
+constexpr USHORT kOspreyBootPid = 0x1022;
 
 // Every product, in table order.
 const ProductInfo *begin();
@@ -161,7 +161,7 @@ const ProductInfo *byPid(USHORT pid);
 const ProductInfo *byType(int mouseType);
 // The product with this lower-case model name; null when unknown.
 const ProductInfo *byName(const QString &name);
-// True when pid is a first-family receiver identity.
+// True when pid is a Kestrel-family receiver identity.
 bool isReceiverPid(USHORT pid);
 // The wired PID of the mouse behind a receiver PID; 0 for any other PID.
 USHORT wiredPidOfReceiver(USHORT receiverPid);
@@ -173,7 +173,7 @@ QString modelName(int mouseType);
 // as "VID_3A5E&PID_180a" (hex digits of the PID in lower case).
 QString pathFilter(USHORT pid);
 
-// The model a boot loader names: the first family's by its product string,
+// The model a boot loader names: the Kestrel family's by its product string,
 // the other families' by the normal PID in its release number; 0 when none.
 int typeOfBootProduct(const QString &productString);
 int typeOfBootRelease(USHORT releaseNumber);
@@ -188,8 +188,8 @@ bool batteryIsSteady(int mouseType, int firmwareVersion);
 bool hasScreenPicture(int mouseType);
 // True when a factory reset also clears the screen picture.
 bool clearsPictureOnReset(int mouseType);
-// True when the lighting page takes its first-family layout.
-bool usesFirstFamilyLightPage(int mouseType);
+// True when the lighting page takes its Kestrel-family layout.
+bool usesKestrelLightPage(int mouseType);
 // The model's light zones (two zones for an unknown type).
 LightZones lightZones(int mouseType);
 // True when the model has the colourful effect across both zones.
@@ -206,7 +206,7 @@ QString logoGroup(int mouseType);
 // without a row or of the other family.
 OspreyFacts ospreyFacts(int mouseType);
 KorvanFacts korvanFacts(int mouseType);
-// A firmware version as people read it: the first family's 32-bit word as
+// A firmware version as people read it: the Kestrel family's 32-bit word as
 // four numbers ("5.0.0.3"), the others' release number as the BCD it is
 // ("1.05" for 0x0105); a small number (a fallback) as itself.
 QString firmwareText(int mouseType, int version);

@@ -32,7 +32,7 @@ enum class WarningId : int {
     NoMatchingConfiguration = 38, // the mouse matches no stored configuration
     UpdateNow = 39,               // update the firmware now?
     UpdateNeedsCable = 40,        // updating needs the cable
-    UpdateNowOtherFamily = 41,    // update the firmware now (the other families' updater)?
+    UpdateNowOspreyFamily = 41,    // update the firmware now (the other families' updater)?
     PairingFailed = 42,           // pairing failed
     PlaybackNotAllowed = 43,      // this button cannot play a macro while held
     ReceiverPairedElsewhere = 44, // the receiver is paired with another model

@@ -1,5 +1,7 @@
 #include "pages/DrawDialog.h"
 
+#include "data/SettingTable.h"
+
 #include "data/DCDataHandle.h"
 #include "pages/DrawBorderWidget.h"
 #include "pages/MoveSlider.h"
@@ -23,14 +25,29 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
 
-// Screen behaviours the mode buttons choose.
-constexpr int kShowCpi = 1;
-constexpr int kShowApm = 2;
-constexpr int kScreenOff = 3;
+// The screen's described settings: what it shows, and how bright.
+const SettingTable::Setting &screenSetting()
+{
+    return *SettingTable::find(QStringLiteral("screen"));
+}
+const SettingTable::Setting &brightnessSetting()
+{
+    return *SettingTable::find(QStringLiteral("screen-brightness"));
+}
+// The screen choice with this word: its value and its button's caption.
+const SettingTable::Choice &screenChoice(const char *word)
+{
+    const QVector<SettingTable::Choice> &choices = screenSetting().choices;
+    const auto found = std::find_if(choices.cbegin(), choices.cend(),
+                                    [word](const SettingTable::Choice &c) { return qstrcmp(c.word, word) == 0; });
+    Q_ASSERT(found != choices.cend());
+    return *found;
+}
 
 // The one model whose screen is wide (128 x 32); the others have 64 x 48.
 constexpr int kWideScreenType = 3;
@@ -43,8 +60,6 @@ constexpr int kMaxTextSize = 99;
 constexpr int kTextSizeStep = 3;
 constexpr int kStartTextSize = 66;
 
-constexpr int kMinBrightness = 5;
-constexpr int kMaxBrightness = 100;
 
 QPushButton *makeButton(const char *name, const QString &text, QWidget *parent)
 {
@@ -156,16 +171,16 @@ DrawDialog::DrawDialog(QWidget *parent) : QDialog(parent)
     m_message->hide();
 
     // What the screen shows instead of a picture, and how bright it is.
-    auto *showCpi = makeButton("ShowCpiValueButton", TextTable::text(TextTable::TextDrawShowCpi), this);
-    auto *showApm = makeButton("ShowApmButton", TextTable::text(TextTable::TextDrawShowApm), this);
+    auto *showCpi = makeButton("ShowCpiValueButton", TextTable::text(screenChoice("cpi").caption), this);
+    auto *showApm = makeButton("ShowApmButton", TextTable::text(screenChoice("apm").caption), this);
     showApm->setToolTip(TextTable::text(TextTable::TextHelpShowApm));
     showApm->setAccessibleDescription(showApm->toolTip());
-    auto *screenOff = makeButton("CloseOLEDScreenButton", TextTable::text(TextTable::TextDrawScreenOff), this);
+    auto *screenOff = makeButton("CloseOLEDScreenButton", TextTable::text(screenChoice("off").caption), this);
     connect(showCpi, &QPushButton::clicked, this, &DrawDialog::on_ShowCpiValueButton_clicked);
     connect(showApm, &QPushButton::clicked, this, &DrawDialog::on_ShowApmButton_clicked);
     connect(screenOff, &QPushButton::clicked, this, &DrawDialog::on_CloseOLEDScreenButton_clicked);
     auto *modes = new QHBoxLayout;
-    modes->addWidget(new QLabel(TextTable::text(TextTable::TextDrawScreenShows), this));
+    modes->addWidget(new QLabel(TextTable::text(screenSetting().caption), this));
     modes->addWidget(showCpi);
     modes->addWidget(showApm);
     modes->addWidget(screenOff);
@@ -173,10 +188,10 @@ DrawDialog::DrawDialog(QWidget *parent) : QDialog(parent)
 
     m_brightness = new MoveSlider(this);
     m_brightness->setObjectName(QStringLiteral("LightSlider"));
-    m_brightness->setAccessibleName(TextTable::text(TextTable::TextDrawBrightness));
-    m_brightness->setCPIType(kMinBrightness, kMaxBrightness, 300, 20);
-    m_brightness->setValue(kMaxBrightness);
-    m_brightnessValue = new QLabel(QString::number(kMaxBrightness), this);
+    m_brightness->setAccessibleName(TextTable::text(brightnessSetting().caption));
+    m_brightness->setCPIType(brightnessSetting().minimum, brightnessSetting().maximum, 300, 20);
+    m_brightness->setValue(brightnessSetting().maximum);
+    m_brightnessValue = new QLabel(QString::number(brightnessSetting().maximum), this);
     m_brightnessValue->setObjectName(QStringLiteral("LightValueLabel"));
     m_brightnessValue->setMinimumWidth(32);
     connect(m_brightness, &QSlider::valueChanged, m_brightnessValue,
@@ -186,7 +201,7 @@ DrawDialog::DrawDialog(QWidget *parent) : QDialog(parent)
         emit sig_OLEDScreenLightIntensity(value);
     });
     auto *brightness = new QHBoxLayout;
-    brightness->addWidget(new QLabel(TextTable::text(TextTable::TextDrawBrightness), this));
+    brightness->addWidget(new QLabel(TextTable::text(brightnessSetting().caption), this));
     brightness->addWidget(m_brightness);
     brightness->addWidget(m_brightnessValue);
     brightness->addStretch();
@@ -399,17 +414,17 @@ void DrawDialog::on_closeButton_clicked()
 
 void DrawDialog::on_ShowCpiValueButton_clicked()
 {
-    setScreenMode(kShowCpi, QStringLiteral("ShowCpiValueButton"));
+    setScreenMode(screenChoice("cpi").value, QStringLiteral("ShowCpiValueButton"));
 }
 
 void DrawDialog::on_ShowApmButton_clicked()
 {
-    setScreenMode(kShowApm, QStringLiteral("ShowApmButton"));
+    setScreenMode(screenChoice("apm").value, QStringLiteral("ShowApmButton"));
 }
 
 void DrawDialog::on_CloseOLEDScreenButton_clicked()
 {
-    setScreenMode(kScreenOff, QStringLiteral("CloseOLEDScreenButton"));
+    setScreenMode(screenChoice("off").value, QStringLiteral("CloseOLEDScreenButton"));
 }
 
 void DrawDialog::setScreenMode(int behaviour, const QString &action)

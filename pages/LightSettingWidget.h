@@ -35,9 +35,9 @@ public:
     // and the slider ranges.
     void setMouseType(int mouseType);
     int mouseType() const { return m_mouseType; }
-    // The first family's layout (model types 7 to 12) or the other one.
-    void setFirstFamilyLayout(bool firstFamily) { m_firstFamilyLayout = firstFamily; }
-    bool isFirstFamilyLayout() const { return m_firstFamilyLayout; }
+    // The Kestrel family's layout (model types 7 to 12) or the other one.
+    void setKestrelLayout(bool kestrelFamily) { m_kestrelLayout = kestrelFamily; }
+    bool isKestrelLayout() const { return m_kestrelLayout; }
     // The zone captions and the colourful box of a model type.
     void setZoneButtonsForType(int mouseType);
     // The breathing slider's range of a model type (unknown types leave it as it is).
@@ -122,7 +122,7 @@ private:
     void sendEvent(const QString &action, const QString &label = QString());
 
     int m_mouseType = 0;
-    bool m_firstFamilyLayout = false;
+    bool m_kestrelLayout = false;
     LightColorParam m_lightParam{};
     Zone m_zones[2];
     bool m_isWheelLightChange = true;

@@ -1,5 +1,7 @@
 #include "pages/MainSettingWidget.h"
 
+#include "data/SettingTable.h"
+
 #include "pages/TabOrder.h"
 
 #include <QCheckBox>
@@ -38,20 +40,18 @@ namespace {
 // The assignable buttons of the mouse picture.
 constexpr int kFirstButton = 4;
 constexpr int kLastButton = 17;
-// Report-rate codes, in the order of the radio buttons.
-const struct
+// The report rate's buttons are its described choices, in order; the
+// object names are the page's own, for the slots named after them.
+const SettingTable::Setting &reportRate()
 {
-    const char *name;
-    const char *caption;
-    const char *label;
-} kReportRateButtons[] = {
-    {"USBReportRate_125RadioButton", "125Hz", "Hz125"},
-    {"USBReportRate_250RadioButton", "250Hz", "Hz250"},
-    {"USBReportRate_500RadioButton", "500Hz", "Hz500"},
-    {"USBReportRate_1000RadioButton", "1000Hz", "Hz1000"},
-};
-constexpr int kReportRateCount = int(std::size(kReportRateButtons));
-constexpr int kReportRate1000 = 3;
+    return *SettingTable::find(QStringLiteral("rate"));
+}
+QString reportRateName(const SettingTable::Choice &choice)
+{
+    return QStringLiteral("USBReportRate_%1RadioButton").arg(QLatin1String(choice.word));
+}
+// The page starts on the fastest rate until the mouse says otherwise.
+constexpr int kReportRateStart = 3;
 
 // Placement of the CPI rows inside their card.
 constexpr int kRowLeft = 20;
@@ -112,16 +112,19 @@ QWidget *MainSettingWidget::buildReportRateCard()
         &MainSettingWidget::on_USBReportRate_500RadioButton_clicked,
         &MainSettingWidget::on_USBReportRate_1000RadioButton_clicked,
     };
-    for (int code = 0; code < kReportRateCount; ++code) {
-        auto *radio = new QRadioButton(QLatin1String(kReportRateButtons[code].caption), c);
-        radio->setObjectName(QLatin1String(kReportRateButtons[code].name));
+    const QVector<SettingTable::Choice> &choices = reportRate().choices;
+    Q_ASSERT(choices.size() == int(std::size(clicked)));
+    for (int position = 0; position < choices.size(); ++position) {
+        const SettingTable::Choice &choice = choices.at(position);
+        auto *radio = new QRadioButton(QLatin1String(choice.word) + QLatin1String(reportRate().unit), c);
+        radio->setObjectName(reportRateName(choice));
         radio->setFocusPolicy(Qt::TabFocus);
-        radio->setGeometry(200 + code * 110, 17, 100, 22);
-        group->addButton(radio, code);
-        connect(radio, &QRadioButton::clicked, this, clicked[code]);
+        radio->setGeometry(200 + position * 110, 17, 100, 22);
+        group->addButton(radio, choice.value);
+        connect(radio, &QRadioButton::clicked, this, clicked[position]);
         m_reportRateButtons.append(radio);
     }
-    m_reportRateButtons.at(kReportRate1000)->setChecked(true);
+    m_reportRateButtons.at(kReportRateStart)->setChecked(true);
     return c;
 }
 
@@ -436,7 +439,7 @@ void MainSettingWidget::slot_SetUSBReportRateOnPage(int value)
 void MainSettingWidget::changeReportRate(int code)
 {
     emit sig_ChangeUSBReportRate(code);
-    sendEvent(QStringLiteral("USBReportRate"), QLatin1String(kReportRateButtons[code].label));
+    sendEvent(QStringLiteral("USBReportRate"), QLatin1String(reportRate().unit) + SettingTable::word(reportRate(), code));
 }
 
 void MainSettingWidget::on_USBReportRate_125RadioButton_clicked()

@@ -14,7 +14,7 @@ struct ByteChange
     quint8 value;
 };
 
-// Second and third families, model types 2 and 13: the base image.
+// Osprey and Wren families, model types 2 and 13: the base image.
 constexpr quint8 kTernBase[FactoryRecords::kTernSize] = {
     0x03, 0x80, 0x80, 0x00, 0x00, 0x03, 0x05, 0x02, 0x00, 0x04, 0x00, 0x01, 0x5A, 0x02, 0x83, 0x09,  // 0
     0x0A, 0x83, 0x09, 0x00, 0x00, 0xFF, 0x00, 0x08, 0x09, 0x09, 0x05, 0x08, 0x05, 0x08, 0x09, 0x09,  // 16
@@ -93,7 +93,7 @@ constexpr TernVariant kTernVariants[] = {
     {FactoryImage::Tern6, kTern6, int(std::size(kTern6))},
 };
 
-// First family, model types 7, 8, 9 and 12. The CD bytes are part of the image.
+// Kestrel family, model types 7, 8, 9 and 12. The CD bytes are part of the image.
 constexpr quint8 kKorvanMerlin[FactoryRecords::kKorvanSize] = {
     0x01, 0x00, 0x00, 0x00, 0xCD, 0xCD, 0xCD, 0xCD, 0xD0, 0x07, 0xCD, 0xCD, 0xC8, 0x02, 0x00, 0x00,  // 0
     0x03, 0x00, 0x10, 0x00, 0x08, 0x00, 0x06, 0x00, 0x08, 0x00, 0x05, 0x00, 0x00, 0x00, 0x1E, 0x00,  // 16
@@ -105,7 +105,7 @@ constexpr quint8 kKorvanMerlin[FactoryRecords::kKorvanSize] = {
     0x03, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0x00,  // 112
 };
 
-// First family, model types 10, 11 and 14. The button words (bytes 16..59)
+// Kestrel family, model types 10, 11 and 14. The button words (bytes 16..59)
 // are the factory words of the models' button layout, byte for byte: a word
 // with stray bytes 1 or 3 would show a button as changed on a mouse nobody
 // has touched, and a factory reset would write those strays into the mouse.

@@ -4,14 +4,14 @@
 
 namespace FactoryRecords {
 
-constexpr int kKorvanSize = 128; // first family
-constexpr int kTernSize = 234;   // second and third families
+constexpr int kKorvanSize = 128; // Kestrel family
+constexpr int kTernSize = 234;   // Osprey and Wren families
 
-// Sets record to the first-family factory record of mouseType and returns
+// Sets record to the Kestrel-family factory record of mouseType and returns
 // true; a model type the family does not know leaves record untouched.
 bool fillKorvan(QByteArray &record, int mouseType);
 
-// The same for the second and third families.
+// The same for the Osprey and Wren families.
 bool fillTern(QByteArray &record, int mouseType);
 
 } // namespace FactoryRecords

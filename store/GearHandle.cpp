@@ -17,7 +17,7 @@ const QString kGearPosition = QStringLiteral("GearPosition");
 const QString kGearCurrentValue = QStringLiteral("GearCurrentValue");
 const QString kGearEnable = QStringLiteral("GearEnable");
 
-// Model types whose level positions are variable: the first family.
+// Model types whose level positions are variable: the Kestrel family.
 constexpr int kVariableGearTypes[] = {7, 8, 9, 10, 11, 12, 14};
 
 bool variableGear(int mouseType)

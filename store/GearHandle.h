@@ -17,7 +17,7 @@ public:
     explicit GearHandle(QObject *parent = nullptr);
 
     // Seven enabled levels at positions 1..7 with value 0; "GearVariable" is
-    // true for the first family (types 7..12 and 14).
+    // true for the Kestrel family (types 7..12 and 14).
     QJsonObject BuildDefaultGear(int mouseType);
     // Writes the default object as the gear file of (mouse type, n) and returns it.
     QJsonObject CreateDefaultGearFile(int mouseType, int configNumber);

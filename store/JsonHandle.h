@@ -1,8 +1,8 @@
 #pragma once
 // JSON mirrors of the profiles held in the mouse and of the user's macros.
 //
-// Two flavours: Korvan (first family: 128-byte profile record, 4096-byte
-// macro records of 3-byte events) and Tern (second and third families:
+// Two flavours: Korvan (Kestrel family: 128-byte profile record, 4096-byte
+// macro records of 3-byte events) and Tern (Osprey and Wren families:
 // 234-byte profile record, macros of 16-bit steps). Every call opens, reads or
 // writes and closes its file; nothing is cached, so instances are
 // interchangeable and each owner keeps its own on its own thread. Failures are

@@ -1,5 +1,5 @@
 #pragma once
-// One macro as the second and third families store it: two header bytes
+// One macro as the Osprey and Wren families store it: two header bytes
 // (the repeat count, high byte first) and its 16-bit steps. The device code
 // carries it over the wire; the profile files mirror it.
 #include "platform/WinTypes.h"

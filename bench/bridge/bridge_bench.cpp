@@ -28,7 +28,7 @@ struct Cost
     int transfers;
 };
 
-// Commands a mouse took: first-family command reports, or the second
+// Commands a mouse took: Kestrel-family command reports, or the second
 // family's feature reports set (each one command).
 int commandsOf(const EmulatedKestrelMouse &mouse) { return mouse.commandCount(); }
 int commandsOf(const EmulatedOspreyMouse &mouse) { return mouse.reportsSet().size(); }

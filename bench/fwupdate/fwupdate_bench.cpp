@@ -1,4 +1,4 @@
-// Prints what a first-family firmware update costs on the emulated mouse:
+// Prints what a Kestrel-family firmware update costs on the emulated mouse:
 // device time on the virtual clock, packets and resends for a 64 KiB and a
 // 128 KiB image (clean, and with one damaged packet in every hundred), and
 // the host's own time per packet on the real clock, the emulated boot loader
@@ -46,7 +46,7 @@ Result runOnce(int size, int damageEvery, const QString &folder)
     EmulatedKestrelUpdate cycle(bus, mouse, bus.plug(mouse));
     if (damageEvery > 0)
         for (int p = damageEvery; p < size / 56; p += damageEvery)
-            cycle.bootLoader()->injectFault(EmulatedFirstFamilyBootLoader::Fault::Corrupt, p);
+            cycle.bootLoader()->injectFault(EmulatedKestrelBootLoader::Fault::Corrupt, p);
 
     FwUpdate update;
     update.SetDevicePaths(QStringLiteral("VID_3A5E&PID_4130"), QStringLiteral("VID_3A5E&PID_3000"));

@@ -94,7 +94,7 @@ void storedMacros(QTextStream &out, const QList<int> &sizes)
 
 void longestMacro(QTextStream &out)
 {
-    // The second family's macro block holds 511 steps: 255 key events (a
+    // The Osprey family's macro block holds 511 steps: 255 key events (a
     // press and a release, each a step, and the delays between them).
     out << "\nOne macro at its longest, written into an emulated Harrier through the bridge\n";
     Bench::Table table(out, {{"events", 8}, {"file write ms", 14}, {"device ms", 10}, {"wall ms", 8}});

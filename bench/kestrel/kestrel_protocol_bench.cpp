@@ -1,4 +1,4 @@
-// Prints what the first-family protocol costs on an emulated mouse: device
+// Prints what the Kestrel-family protocol costs on an emulated mouse: device
 // time on the virtual clock and the reports exchanged, for a picture, a full
 // macro slot and the profile record, with 0, 1 and 2 busy replies per command.
 #include "bench/BenchSupport.h"

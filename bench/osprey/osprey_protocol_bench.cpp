@@ -1,4 +1,4 @@
-// Prints what the second-family protocol costs on an emulated Harrier:
+// Prints what the Osprey-family protocol costs on an emulated Harrier:
 // device time on the virtual clock, reports set (commands) and transfers
 // of each kind, with 0, 1 and 3 busy status answers per status poll, beside
 // the least the exchange schedule allows: 100 ms before every command and

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-// A firmware transfer into a first-family mouse: it switches the mouse (found
+// A firmware transfer into a Kestrel-family mouse: it switches the mouse (found
 // by its normal-mode path filter) into its boot loader, sends the image and
 // reports progress and the outcome. It runs on the thread of its
 // FirmwareUpdateRun; the bridge starts it with a queued slotUpdate(path) and

@@ -1,5 +1,5 @@
 #pragma once
-// The first family's firmware transfer: switches the mouse into its boot
+// The Kestrel family's firmware transfer: switches the mouse into its boot
 // loader, sends the image in 65-byte packets, each acknowledged with the
 // boot loader's checksum of it and the next packet number, and checks
 // afterwards that the mouse came back with a new firmware version.

@@ -1,6 +1,6 @@
 #pragma once
 // Our HidParse component: finds a HID collection by a path filter and opens
-// it, on top of Hid::backend(). The first-family driver and the firmware
+// it, on top of Hid::backend(). The Kestrel-family driver and the firmware
 // updater use it. A path filter such as "VID_3A5E&PID_180a" is matched,
 // case-insensitively, against each collection's identity text
 // ("VID_3A5E&PID_180A", built from its vendor and product IDs) and against

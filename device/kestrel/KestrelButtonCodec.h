@@ -1,5 +1,5 @@
 #pragma once
-// The first family's button words and what the pages call them. A word is
+// The Kestrel family's button words and what the pages call them. A word is
 // four bytes: byte 0 the type (0 key, 2 key with modifiers, 3 mouse button,
 // 4 consumer key, 5 macro, 7 disabled, 8 CPI function, 9 type-9 function),
 // bytes 1..3 its arguments. Pure functions, no device.

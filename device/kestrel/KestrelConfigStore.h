@@ -1,5 +1,5 @@
 #pragma once
-// The first family's configurations in files: the configuration image (the
+// The Kestrel family's configurations in files: the configuration image (the
 // 128-byte profile record, fourteen macro lengths, fourteen 4096-byte
 // device-form macros) as a configuration's profile and macro files, the
 // user's macro files, and the legacy binary files of older versions. Files

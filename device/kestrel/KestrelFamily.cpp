@@ -1,4 +1,4 @@
-// The first family's row of the family table: a USBDriverKestrel opened by
+// The Kestrel family's row of the family table: a USBDriverKestrel opened by
 // cable or through the receiver, handed to its UsbDriverMangerKestrel, and
 // the receiver's channel when the mouse was found by its receiver.
 #include "device/FamilyTable.h"

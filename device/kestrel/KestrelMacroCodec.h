@@ -1,5 +1,5 @@
 #pragma once
-// The first family's macros: from the macro file's events to the mouse's
+// The Kestrel family's macros: from the macro file's events to the mouse's
 // macro image. Pure functions, no device.
 #include "platform/WinTypes.h"
 #include "store/MacroNode.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The first family's screen pictures: 64 x 48 one-bit images and the 384
+// The Kestrel family's screen pictures: 64 x 48 one-bit images and the 384
 // bytes the mouse keeps of one. Pure functions, no device.
 #include "platform/WinTypes.h"
 

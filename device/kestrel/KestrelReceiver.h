@@ -1,5 +1,5 @@
 #pragma once
-// The first family's receiver commands: two command bytes (and an address
+// The Kestrel family's receiver commands: two command bytes (and an address
 // for ListenOn) in the same report as a command to the mouse, answered by
 // the receiver itself within five reads, 50 ms apart.
 #include "device/ReceiverChannel.h"

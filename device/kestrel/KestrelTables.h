@@ -1,5 +1,5 @@
 #pragma once
-// The first-family manager's tables and pure conversions: the layout of the
+// The Kestrel-family manager's tables and pure conversions: the layout of the
 // configuration image, the button offset tables with their factory words,
 // CPI and report-rate encodings per model, the battery curve and the button
 // word catalogue. Everything here is data plus one lookup each, testable

@@ -710,7 +710,7 @@ bool USBDriverKestrel::SetLedColorMatrixAll(const DWORD *colours, int count, int
     return WriteEEPROM(kAddrColours, 4 * count, b);
 }
 
-// ---- the first family's own operations ----
+// ---- the Kestrel family's own operations ----
 
 bool USBDriverKestrel::GetProfileData(BYTE *record)
 {

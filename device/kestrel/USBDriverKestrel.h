@@ -1,5 +1,5 @@
 #pragma once
-// The first family's driver: the mouse keeps its settings in a memory
+// The Kestrel family's driver: the mouse keeps its settings in a memory
 // addressed like an EEPROM, read and written 24 bytes at a time through a
 // small command protocol in 32-byte reports on the vendor collection
 // (usage page 0xFF00, usage 0x0E). Cable and receiver speak the same
@@ -109,7 +109,7 @@ public:
     // The path filters of the wired and the receiver identity.
     void SetWiredWirelessString(const QString &wiredPath, const QString &wirelessPath) override;
 
-    // ---- the first family's own operations, in this order ----
+    // ---- the Kestrel family's own operations, in this order ----
 
     // The 128-byte profile record: word 0 bank, bytes 8..9 device word,
     // word 3 battery, bytes 16..59 the buttons, 60..127 the settings.

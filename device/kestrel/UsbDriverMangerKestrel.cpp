@@ -74,7 +74,7 @@ int UsbDriverMangerKestrel::SetMousePid(USHORT pid, USHORT)
 {
     m_layout = &buttonLayoutForPid(pid);
     const ProductInfo *product = Products::byPid(pid);
-    if (product && product->family == Family::First)
+    if (product && product->family == Family::Kestrel)
         m_mouseType = product->mouseType;
     return mouseType();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The first family's manager: keeps one configuration (profile record plus
+// The Kestrel family's manager: keeps one configuration (profile record plus
 // fourteen macros) in memory, reads it from the mouse, recognises which of
 // the five stored configurations the mouse holds, writes every change
 // through USBDriverKestrel and mirrors it into the configuration files.
@@ -24,7 +24,7 @@ public:
     explicit UsbDriverMangerKestrel(QObject *parent = nullptr);
     ~UsbDriverMangerKestrel() override;
 
-    // Takes ownership of the driver; returns it when it is a first-family driver, else null.
+    // Takes ownership of the driver; returns it when it is a Kestrel-family driver, else null.
     KorvanUSBDriver *SetDriver(KorvanUSBDriver *driver) override;
     bool InitDevice() override;
     void UnInitDevice() override;

@@ -1,5 +1,5 @@
 #pragma once
-// The second family's profile layout and the pure conversions between what
+// The Osprey family's profile layout and the pure conversions between what
 // the pages show and what the mouse stores: CPI codes, light modes, screen
 // behaviours, button words, macro steps and the screen picture. Everything
 // here is data plus one lookup each, testable without a device.
@@ -52,7 +52,7 @@ struct CpiCode
     BYTE high = 0;
 };
 // Code -> CPI of the mice that count in table codes: table A (type 2),
-// table B (types 4, 18, 19 and the third family).
+// table B (types 4, 18, 19 and the Wren family).
 QMap<uchar, int> cpiTableA();
 QMap<uchar, int> cpiTableB();
 // The code of a CPI in a table. A CPI the table has no code for takes the

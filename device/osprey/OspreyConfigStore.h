@@ -1,5 +1,5 @@
 #pragma once
-// One stored configuration of a second- or third-family mouse: its settings
+// One stored configuration of a second- or Wren-family mouse: its settings
 // record (profile positions 242..475) and the sixteen macros of its buttons,
 // kept in the partner flavour of the profile files.
 #include "store/JsonHandle.h"

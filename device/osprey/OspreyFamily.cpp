@@ -1,4 +1,4 @@
-// The second family's row of the family table.
+// The Osprey family's row of the family table.
 #include "device/osprey/OspreyFamily.h"
 #include "model/ProductTable.h"
 #include "device/ScreenSettings.h"

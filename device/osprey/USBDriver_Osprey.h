@@ -1,5 +1,5 @@
 #pragma once
-// The second family's driver. The mouse shows two vendor collections: a
+// The Osprey family's driver. The mouse shows two vendor collections: a
 // short "command" collection (6-byte feature report) and a long "data"
 // collection (1032-byte feature report). Every exchange is a command set on
 // one of them, a reply read from the data collection, and where the mouse
@@ -69,7 +69,7 @@ public:
     // checksum; refused when its fixed part does not balance (except types 18 and 19).
     bool SetProfileDataBlock(const BYTE *block476) override;
 
-    // ---- the second family's own operations, in this order ----
+    // ---- the Osprey family's own operations, in this order ----
 
     // 84 for the first 17 macro slots; every non-empty macro is appended to out.
     virtual bool ReadMacros(QList<MacroRecord> *out);

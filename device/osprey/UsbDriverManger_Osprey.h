@@ -1,5 +1,5 @@
 #pragma once
-// The second family's manager: keeps a working copy of the mouse's settings
+// The Osprey family's manager: keeps a working copy of the mouse's settings
 // (profile positions 242..475) and the macros of its buttons, turns each page
 // operation into a change of that copy, writes the whole profile back after
 // every change and mirrors it into the current configuration file. A change
@@ -31,7 +31,7 @@ public:
 
     // ---- operations of the manager interface
 
-    // Takes ownership of the driver; returns it when it is a second- or third-family driver, else null.
+    // Takes ownership of the driver; returns it when it is a second- or Wren-family driver, else null.
     KorvanUSBDriver *SetDriver(KorvanUSBDriver *driver) override;
     bool InitDevice() override;
     void UnInitDevice() override;

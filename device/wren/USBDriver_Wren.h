@@ -1,5 +1,5 @@
 #pragma once
-// The third family's driver: the second family's protocol unchanged, except
+// The Wren family's driver: the Osprey family's protocol unchanged, except
 // that the mouse's profile carries no fixed-part checksum the program keeps.
 #include "device/osprey/USBDriver_Osprey.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The third family's manager: the second family's, with table B as its only
+// The Wren family's manager: the Osprey family's, with table B as its only
 // CPI coding (for every model code) and CPI level 2 to start a matched
 // configuration on.
 #include "device/osprey/UsbDriverManger_Osprey.h"

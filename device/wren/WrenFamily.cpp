@@ -1,4 +1,4 @@
-// The third family's row of the family table.
+// The Wren family's row of the family table.
 #include "device/osprey/OspreyFamily.h"
 #include "device/wren/USBDriver_Wren.h"
 #include "device/wren/UsbDriverManger_Wren.h"

@@ -1,5 +1,5 @@
 #pragma once
-// An emulated first-family mouse, seen from the device's side: its memory,
+// An emulated Kestrel-family mouse, seen from the device's side: its memory,
 // the commands it answers in 32-byte reports with ID 0xBA, and the status
 // byte it replies with. The object is the mouse's cable identity; plug an
 // EmulatedKestrelReceiver holding it to reach the same mouse through its
@@ -17,7 +17,7 @@
 
 namespace KestrelEmulation {
 
-// One first-family model as the hardware identifies itself.
+// One Kestrel-family model as the hardware identifies itself.
 struct Model
 {
     const char *name;     // lower-case model name
@@ -27,16 +27,16 @@ struct Model
     const char *product;  // USB product string
 };
 
-// Every first-family model, in table order; null when the name is unknown.
+// Every Kestrel-family model, in table order; null when the name is unknown.
 const QVector<Model> &models();
 const Model *modelByName(const QString &name);
 
-// The vendor collection every first-family device and receiver carries
+// The vendor collection every Kestrel-family device and receiver carries
 // (usage page 0xFF00, usage 0x0E, 31-byte input and output reports with ID
 // 0xBA), behind a five-button wheel mouse collection.
 QByteArray reportDescriptor();
 
-// The catalogue's factory for the first family: the mouse by cable, or its
+// The catalogue's factory for the Kestrel family: the mouse by cable, or its
 // receiver with the mouse behind it (pairing there completes by itself
 // after a few work-mode queries, as a real mouse would be found).
 EmulatedDevices createDevices(const EmulatedModel &model, EmulatedForm form);
@@ -131,7 +131,7 @@ private:
     std::function<void()> m_bootRequest;
 };
 
-// The 2.4 GHz receiver of a first-family mouse. It forwards the mouse's
+// The 2.4 GHz receiver of a Kestrel-family mouse. It forwards the mouse's
 // commands over the air and keeps three of its own, carried in the same
 // report (ID 0xBA, link marker 0xA5): A0 xx and A1 xx (acknowledged; A1 starts
 // pairing, A1 8F with a 4-byte address; A1 00 and A1 01 are the mouse's bank

@@ -4,7 +4,7 @@ struct EmulatedKestrelUpdate::State
 {
     EmulatedBackend *bus = nullptr;
     std::shared_ptr<EmulatedKestrelMouse> mouse;
-    std::shared_ptr<EmulatedFirstFamilyBootLoader> boot;
+    std::shared_ptr<EmulatedKestrelBootLoader> boot;
     mutable QMutex mutex; // guards the ids and the count
     int mouseId = 0;
     int bootId = 0;
@@ -20,7 +20,7 @@ struct EmulatedKestrelUpdate::State
     {
         QMutexLocker lock(&mutex);
         bus->unplug(bootId);
-        mouse->setFirmwareVersion(EmulatedFirstFamilyBootLoader::versionOfImage(image));
+        mouse->setFirmwareVersion(EmulatedKestrelBootLoader::versionOfImage(image));
         mouseId = bus->plug(mouse);
         ++completed;
     }
@@ -33,7 +33,7 @@ EmulatedKestrelUpdate::EmulatedKestrelUpdate(EmulatedBackend &bus, std::shared_p
     m_state->bus = &bus;
     m_state->mouse = mouse;
     m_state->mouseId = mouseId;
-    m_state->boot = std::make_shared<EmulatedFirstFamilyBootLoader>(QLatin1String(mouse->model().product) +
+    m_state->boot = std::make_shared<EmulatedKestrelBootLoader>(QLatin1String(mouse->model().product) +
                                                                     QLatin1String(" Boot"));
     const std::weak_ptr<State> weak = m_state;
     mouse->setBootRequestHandler([weak] {
@@ -57,7 +57,7 @@ void EmulatedKestrelUpdate::enterBootLoader()
     m_state->toBootLoader();
 }
 
-std::shared_ptr<EmulatedFirstFamilyBootLoader> EmulatedKestrelUpdate::bootLoader() const
+std::shared_ptr<EmulatedKestrelBootLoader> EmulatedKestrelUpdate::bootLoader() const
 {
     return m_state->boot;
 }

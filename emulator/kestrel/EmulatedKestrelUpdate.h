@@ -1,5 +1,5 @@
 #pragma once
-// A first-family mouse on an emulated bus going through a firmware update as
+// A Kestrel-family mouse on an emulated bus going through a firmware update as
 // the hardware does: on the boot-loader request the mouse leaves the bus and
 // its boot loader arrives; after the finish packet the boot loader leaves and
 // the mouse comes back, running the new image (the version it carries).
@@ -23,7 +23,7 @@ public:
     void enterBootLoader();
 
     // The boot loader the mouse turns into (the same one on every update).
-    std::shared_ptr<EmulatedFirstFamilyBootLoader> bootLoader() const;
+    std::shared_ptr<EmulatedKestrelBootLoader> bootLoader() const;
     // Bus ids of the mouse and of its boot loader (0: never plugged).
     int mouseId() const;
     int bootLoaderId() const;

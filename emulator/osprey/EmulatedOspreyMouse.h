@@ -1,5 +1,5 @@
 #pragma once
-// An emulated second- or third-family mouse, seen from the device's side.
+// An emulated second- or Wren-family mouse, seen from the device's side.
 // Beside its mouse collection it carries two vendor collections: a command
 // collection (feature report 5, 5 data bytes) and a data collection
 // (feature report 6, 1031 data bytes). The host sets a command on either and
@@ -37,7 +37,7 @@ struct Model
     quint8 keyB;
 };
 
-// Every second- and third-family model, in table order; null when unknown.
+// Every second- and Wren-family model, in table order; null when unknown.
 const QVector<Model> &models();
 const Model *modelByName(const QString &name);
 

@@ -92,9 +92,9 @@ private slots:
     void everyControlHasAName_data()
     {
         QTest::addColumn<QString>("mouse");
-        QTest::newRow("first family by receiver") << "merlin-receiver";
-        QTest::newRow("first family with a screen") << "kestrel";
-        QTest::newRow("second family") << "harrier";
+        QTest::newRow("Kestrel family by receiver") << "merlin-receiver";
+        QTest::newRow("Kestrel family with a screen") << "kestrel";
+        QTest::newRow("Osprey family") << "harrier";
     }
 
     void tabReachesEveryControl();

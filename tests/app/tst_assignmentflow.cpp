@@ -1,4 +1,4 @@
-// Button assignment in the whole program with an emulated second-family
+// Button assignment in the whole program with an emulated Osprey-family
 // mouse (a harrier): the key dialog opened from the settings page's picture,
 // a key with modifiers and a recorded macro bound through it, found in the
 // mouse's profile and macro memory, and the page showing what the mouse then

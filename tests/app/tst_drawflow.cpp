@@ -23,7 +23,7 @@ constexpr int kRow = 10;
 constexpr int kFirstColumn = 10;
 constexpr int kLastColumn = 50;
 
-// First family: picture 0 at 4096 * 34, 64 columns a page of eight rows, row
+// Kestrel family: picture 0 at 4096 * 34, 64 columns a page of eight rows, row
 // page * 8 + k in bit k. The screen word, the behaviour byte and the
 // brightness byte of bank 1.
 constexpr quint32 kKestrelPicture = 4096 * 34;
@@ -31,7 +31,7 @@ constexpr quint32 kKestrelScreenWord = 2208;
 constexpr quint32 kKestrelBehaviour = 1024 + 1196;
 constexpr quint32 kKestrelBrightness = 1024 + 1180;
 
-// Second family: a 128 x 32 picture, 128 columns a page, the top row of a
+// Osprey family: a 128 x 32 picture, 128 columns a page, the top row of a
 // page in the high bit, written twice into the screen block; the screen
 // mode and brightness bytes of the profile.
 constexpr int kOspreyModeAt = 253;
@@ -115,7 +115,7 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::addColumn<int>("pictureMode"); // the behaviour as the mouse keeps it
         QTest::addColumn<int>("apmMode");
-        QTest::newRow("first family (Kestrel, 64 x 48)")
+        QTest::newRow("Kestrel family (Kestrel, 64 x 48)")
             << "kestrel" << QSize(192, 144) << expectedKestrelPicture() << 8 << 2;
         QTest::newRow("type 3 (Osprey, 128 x 32)") << "osprey" << QSize(384, 96) << expectedOspreyBlock() << 7 << 4;
     }

@@ -59,10 +59,10 @@ private slots:
     void noHanCharacters_data()
     {
         QTest::addColumn<QString>("mouse");
-        QTest::newRow("first family by cable") << "kestrel";
-        QTest::newRow("first family by receiver") << "merlin-receiver";
-        QTest::newRow("second family") << "harrier";
-        QTest::newRow("third family") << "wren";
+        QTest::newRow("Kestrel family by cable") << "kestrel";
+        QTest::newRow("Kestrel family by receiver") << "merlin-receiver";
+        QTest::newRow("Osprey family") << "harrier";
+        QTest::newRow("Wren family") << "wren";
     }
 
     void noHanCharacters()

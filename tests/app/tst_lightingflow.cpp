@@ -1,5 +1,5 @@
 // The lighting page in the whole program: an emulated mouse of the first and
-// of the second family on the bus, CheckDevice's poll, the bridge on its
+// of the Osprey family on the bus, CheckDevice's poll, the bridge on its
 // worker thread, and the page as the user clicks it. What the user chooses
 // must arrive in the mouse's own memory.
 #include "emulator/kestrel/EmulatedKestrelMouse.h"
@@ -25,9 +25,9 @@ struct ZoneBytes
 {
     int mode, speed, degree, colour;
 };
-// First family, bank 1: one light (mode, speed and brightness after a flag byte; three colours).
+// Kestrel family, bank 1: one light (mode, speed and brightness after a flag byte; three colours).
 constexpr ZoneBytes kKestrelLight = {2201, 2202, 2203, 2232};
-// Second family, profile positions: the wheel light and the light strip.
+// Osprey family, profile positions: the wheel light and the light strip.
 constexpr ZoneBytes kHarrierWheel = {259, 287, 260, 281};
 constexpr ZoneBytes kHarrierStrip = {256, 268, 257, 262};
 
@@ -46,7 +46,7 @@ private:
     MainWindow *window() const { return m_rig->window.get(); }
     LightSettingWidget *page() const { return window()->findChild<LightSettingWidget *>(); }
 
-    // The bytes the mouse holds at a place of its memory (first family) or profile (the others).
+    // The bytes the mouse holds at a place of its memory (Kestrel family) or profile (the others).
     QByteArray held(int at, int length) const
     {
         const std::shared_ptr<EmulatedDevice> &device = m_devices.first();
@@ -100,9 +100,9 @@ private slots:
         QTest::addColumn<ZoneBytes>("zone");
         QTest::addColumn<int>("breathing"); // the mouse's code of the breathing mode
         QTest::addColumn<int>("slowest");
-        QTest::newRow("first family: Kestrel") << "kestrel" << kKestrelLight << 2 << 4;
-        QTest::newRow("first family: Merlin through its receiver") << "merlin-receiver" << kKestrelLight << 2 << 4;
-        QTest::newRow("second family: Harrier, wheel light") << "harrier" << kHarrierWheel << 0x82 << 9;
+        QTest::newRow("Kestrel family: Kestrel") << "kestrel" << kKestrelLight << 2 << 4;
+        QTest::newRow("Kestrel family: Merlin through its receiver") << "merlin-receiver" << kKestrelLight << 2 << 4;
+        QTest::newRow("Osprey family: Harrier, wheel light") << "harrier" << kHarrierWheel << 0x82 << 9;
     }
 
     void lightingReachesTheMouse()
@@ -128,7 +128,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(byte(zone.speed), 0, kWaitMs);
     }
 
-    void secondZoneOfASecondFamilyMouse()
+    void secondZoneOfAnOspreyFamilyMouse()
     {
         plugAndOpen(QStringLiteral("harrier"));
         clickNamed(window(), "LightSettingButton");

@@ -1,4 +1,4 @@
-// The main settings page in the whole program: an emulated first-family mouse
+// The main settings page in the whole program: an emulated Kestrel-family mouse
 // on the bus, CheckDevice's poll, the bridge on its worker thread, and the
 // page as the user clicks it. What the page shows is held against the mouse's
 // memory, and what the user changes must arrive there.
@@ -29,7 +29,7 @@
 
 namespace {
 
-// Bank 1 of a first-family mouse: the CPI table (one 16-bit code per level),
+// Bank 1 of a Kestrel-family mouse: the CPI table (one 16-bit code per level),
 // the word whose byte 2 holds the level count less one, and the report
 // interval in milliseconds.
 constexpr quint32 kCpiTable = 1024 + 1160;

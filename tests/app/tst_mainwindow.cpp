@@ -325,7 +325,7 @@ private slots:
         QTest::addColumn<uint>("vid");
         QTest::addColumn<bool>("updaterRuns");
         QTest::addColumn<bool>("showsUpdate");
-        QTest::newRow("first family boot loader") << 0x3000u << 0x3A5Eu << false << true;
+        QTest::newRow("Kestrel family boot loader") << 0x3000u << 0x3A5Eu << false << true;
         QTest::newRow("other family boot loader") << 0x1022u << 0x0603u << false << true;
         QTest::newRow("other family, updater running") << 0x1022u << 0x0603u << true << false;
     }
@@ -354,7 +354,7 @@ private slots:
         }
     }
 
-    // A first-family mouse waiting in its boot loader is updated at once with
+    // A Kestrel-family mouse waiting in its boot loader is updated at once with
     // the firmware of the model its identity names.
     void bootLoaderArrivalStartsTheUpdate()
     {
@@ -541,7 +541,7 @@ private slots:
         QCOMPARE(m_window->findChild<MainSettingWidget *>()->mouseType(), mouseType);
         QCOMPARE(m_window->findChild<MacroEditWidget *>()->mouseType(), mouseType);
         QCOMPARE(m_window->findChild<LightSettingWidget *>()->mouseType(), mouseType);
-        QCOMPARE(m_window->findChild<LightSettingWidget *>()->isFirstFamilyLayout(), mouseType >= 7 && mouseType <= 12);
+        QCOMPARE(m_window->findChild<LightSettingWidget *>()->isKestrelLayout(), mouseType >= 7 && mouseType <= 12);
         QVERIFY(child<QPushButton>("ConfigureButton_1")->isEnabled());
     }
 

@@ -1,4 +1,4 @@
-// Receiver pairing in the whole program: a first-family mouse found through
+// Receiver pairing in the whole program: a Kestrel-family mouse found through
 // its emulated receiver, the support page's way to the pairing page, the
 // page's buttons, the bridge's poll on its worker thread (on the virtual
 // clock) and the result the window shows.

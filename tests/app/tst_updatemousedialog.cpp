@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(UpdateMouseDialog::displayName(model), shown);
     }
 
-    void firstFamilyAsksTheBridge()
+    void kestrelFamilyAsksTheBridge()
     {
         UpdateMouseDialog dialog;
         QSignalSpy request(&dialog, &UpdateMouseDialog::sig_UpdateFirmwareKorvan);
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(!dialog.isVisible());
     }
 
-    void firstFamilyWithoutImageStartsNothing()
+    void kestrelFamilyWithoutImageStartsNothing()
     {
         UpdateMouseDialog dialog;
         QSignalSpy request(&dialog, &UpdateMouseDialog::sig_UpdateFirmwareKorvan);
@@ -144,7 +144,7 @@ private slots:
 
     // The shipped image is offered first; the user may choose another file,
     // and the update sends the one shown.
-    void firstFamilyImageCanBeChosen()
+    void kestrelFamilyImageCanBeChosen()
     {
         const QString shipped = AppPaths::dataRoot() + QStringLiteral("/Update/Local/kestrel/Nuc123.bin");
         writeFile(shipped);
@@ -178,7 +178,7 @@ private slots:
 
     // Without a shipped image the view asks for one instead of naming a
     // missing file, and the start waits for it.
-    void firstFamilyWithoutShippedImageAsksForOne()
+    void kestrelFamilyWithoutShippedImageAsksForOne()
     {
         UpdateMouseDialog dialog;
         dialog.show();

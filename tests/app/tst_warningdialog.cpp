@@ -110,7 +110,7 @@ private slots:
         QTest::newRow("38 no profile matches") << 38 << QByteArray("sig_SaveCurrentProfileFileToConfig1()");
         QTest::newRow("39 update now") << 39 << QByteArray("sig_UpdateFirmwareNow()");
         QTest::newRow("40 needs cable") << 40 << QByteArray();
-        QTest::newRow("41 update now, second family") << 41 << QByteArray("sig_UpdateFirmwareNow_Tern()");
+        QTest::newRow("41 update now, Osprey family") << 41 << QByteArray("sig_UpdateFirmwareNow_Tern()");
         QTest::newRow("44 other model") << 44 << QByteArray();
         QTest::newRow("47 restart") << 47 << QByteArray("sig_RestartSoftware()");
         QTest::newRow("48 repair") << 48 << QByteArray("sig_ShowUpdateWidget()");

@@ -34,13 +34,13 @@ using namespace HarrierCtl;
 
 namespace {
 
-// A first-family mouse's bank 1: the CPI table (16-bit codes, CPI / 50 on a
+// A Kestrel-family mouse's bank 1: the CPI table (16-bit codes, CPI / 50 on a
 // Kestrel), the word whose byte 2 holds the level count less one, the report
 // interval in milliseconds.
 constexpr quint32 kKestrelCpiTable = 1024 + 1160;
 constexpr quint32 kKestrelLevelCountWord = 2196;
 constexpr quint32 kKestrelReportInterval = 1024 + 1152;
-// A second- or third-family profile: the CPI codes and the report-rate index.
+// A second- or Wren-family profile: the CPI codes and the report-rate index.
 constexpr int kOspreyCpiCodes = 300;
 constexpr int kOspreyReportRate = 242;
 
@@ -532,9 +532,9 @@ private slots:
 
         QTest::newRow("no command") << "kestrel" << QStringList() << int(ExitBadArguments) << "Usage: harrierctl";
         QTest::newRow("unknown command") << "kestrel" << args("frobnicate") << int(ExitBadArguments) << "no command \"frobnicate\"";
-        QTest::newRow("set alone") << "kestrel" << args("set") << int(ExitBadArguments) << "set needs one of: cpi, rate, light, button";
-        QTest::newRow("set what it cannot") << "kestrel" << args("set colour red") << int(ExitBadArguments) << "set needs one of: cpi, rate, light, button";
-        QTest::newRow("--json on a change") << "kestrel" << args("set rate 500 --json") << int(ExitBadArguments) << "--json is for list, show, pair and unpair";
+        QTest::newRow("set alone") << "kestrel" << args("set") << int(ExitBadArguments) << "set needs one of: cpi, light, button, rate, screen, screen-brightness";
+        QTest::newRow("set what it cannot") << "kestrel" << args("set colour red") << int(ExitBadArguments) << "\"colour\" is no setting; set takes cpi, light, button, rate, screen, screen-brightness";
+        QTest::newRow("--json on a change") << "kestrel" << args("set rate 500 --json") << int(ExitBadArguments) << "--json is for list, show, get, pair and unpair";
         QTest::newRow("--mouse without a name") << "kestrel" << args("show --mouse") << int(ExitBadArguments) << "--mouse needs a model name";
         QTest::newRow("show with arguments") << "kestrel" << args("show all") << int(ExitBadArguments) << "show takes no arguments";
         QTest::newRow("cpi without levels") << "kestrel" << args("set cpi") << int(ExitBadArguments) << "needs at least one level";
@@ -543,7 +543,7 @@ private slots:
         QTest::newRow("cpi off the step") << "kestrel" << args("set cpi 825") << int(ExitBadArguments) << "the kestrel takes CPI 50 to 16000 in steps of 50, not 825";
         QTest::newRow("cpi above the range") << "merlin" << args("set cpi 5100") << int(ExitBadArguments) << "the merlin takes CPI 200 to 5000 in steps of 100, not 5100";
         QTest::newRow("cpi too many levels") << "merlin" << args("set cpi 400 800 1200 1600 2000 2400") << int(ExitBadArguments) << "the merlin has 5 CPI levels";
-        QTest::newRow("rate unknown") << "kestrel" << args("set rate 300") << int(ExitBadArguments) << "300 is no report rate";
+        QTest::newRow("rate unknown") << "kestrel" << args("set rate 300") << int(ExitBadArguments) << "300 is no report rate; it takes 125, 250, 500 or 1000";
         QTest::newRow("light without settings") << "kestrel" << args("set light") << int(ExitBadArguments) << "set light needs";
         QTest::newRow("light mode unknown") << "harrier" << args("set light --mode disco") << int(ExitBadArguments) << "--mode does not take \"disco\"";
         QTest::newRow("light brightness 10") << "harrier" << args("set light --brightness 10") << int(ExitBadArguments) << "--brightness does not take \"10\"";
@@ -704,7 +704,8 @@ private slots:
         QTest::newRow("list") << QStringList{"list", "--help"} << "Usage: harrierctl list [--json]";
         QTest::newRow("show") << QStringList{"help", "show"} << "Usage: harrierctl show [--capabilities] [--json]";
         QTest::newRow("set cpi") << QStringList{"set", "cpi", "-h"} << "Usage: harrierctl set cpi LEVEL...";
-        QTest::newRow("set rate") << QStringList{"set", "rate", "--help"} << "Usage: harrierctl set rate HZ";
+        QTest::newRow("set rate") << QStringList{"set", "rate", "--help"} << "Usage: harrierctl set SETTING VALUE";
+        QTest::newRow("get") << QStringList{"get", "--help"} << "Usage: harrierctl get SETTING [--json]";
         QTest::newRow("set light") << QStringList{"set", "light", "--help"} << "Usage: harrierctl set light [--zone";
         QTest::newRow("set button") << QStringList{"set", "button", "--help"} << "Usage: harrierctl set button N ACTION";
         QTest::newRow("load") << QStringList{"load", "--help"} << "Usage: harrierctl load N";

@@ -1,4 +1,4 @@
-// The bridge on its worker thread against emulated first-family mice, by
+// The bridge on its worker thread against emulated Kestrel-family mice, by
 // cable and through the receiver, driven by queued calls as the window does.
 #include "support/BridgeFixture.h"
 

@@ -1,4 +1,4 @@
-// The bridge on its worker thread with an emulated second- or third-family
+// The bridge on its worker thread with an emulated second- or Wren-family
 // mouse: what the pages are told on opening, what a change leaves in the
 // mouse, and a mouse pulled out in the middle of a write.
 #include "support/BridgeFixture.h"

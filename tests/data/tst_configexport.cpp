@@ -74,7 +74,7 @@ QJsonObject packageOf(int mouseType, const QByteArray &record, const QJsonObject
     };
 }
 
-// A second-family file, with a macro in slot 3, for the refusal table.
+// A Osprey-family file, with a macro in slot 3, for the refusal table.
 QJsonObject validPackage(int mouseType)
 {
     QByteArray factory(JsonHandle::TernRecordSize, '\0');
@@ -114,7 +114,7 @@ Mutation setRecord(const QMap<int, int> &bytes)
 }
 QMap<int, int> word(int at, int b0, int b1, int b2, int b3) { return {{at, b0}, {at + 1, b1}, {at + 2, b2}, {at + 3, b3}}; }
 
-// A first-family file, with macros in slot 1 and the first two rapid-fire slots.
+// A Kestrel-family file, with macros in slot 1 and the first two rapid-fire slots.
 QJsonObject validKorvanPackage(int mouseType)
 {
     QByteArray factory(JsonHandle::KorvanRecordSize, '\0');
@@ -136,8 +136,8 @@ private slots:
     void roundTrip();
     void refusedFiles_data();
     void refusedFiles();
-    void firstFamilyButtonRules_data();
-    void firstFamilyButtonRules();
+    void kestrelButtonRules_data();
+    void kestrelButtonRules();
     void refusedImportChangesNothing();
     void importTheMouseRefusesKeepsTheFiles();
     void exportFailuresSayNothingWasExported();
@@ -173,8 +173,8 @@ void TestConfigExport::exportFailuresSayNothingWasExported()
 void TestConfigExport::roundTrip_data()
 {
     QTest::addColumn<QString>("model");
-    QTest::newRow("first family (Kestrel, with its screen picture)") << "kestrel";
-    QTest::newRow("second family (Harrier)") << "harrier";
+    QTest::newRow("Kestrel family (Kestrel, with its screen picture)") << "kestrel";
+    QTest::newRow("Osprey family (Harrier)") << "harrier";
 }
 
 // Configuration 1, changed on the pages and carrying a macro, goes out to a
@@ -190,7 +190,7 @@ void TestConfigExport::roundTrip()
     std::shared_ptr<EmulatedKestrelMouse> kestrel;
     std::shared_ptr<EmulatedOspreyMouse> osprey;
     std::function<QByteArray()> mouseState;
-    if (product->family == Family::First) {
+    if (product->family == Family::Kestrel) {
         kestrel = std::make_shared<EmulatedKestrelMouse>(model);
         b.bus.plug(kestrel);
         mouseState = [kestrel] { return kestrel->memory(0, EmulatedKestrelMouse::kMemorySize); };
@@ -320,9 +320,9 @@ void TestConfigExport::refusedFiles_data()
     QTest::newRow("Y CPI level off") << setRecord({{80, 0}}) << P::None;
 }
 
-// The first family's buttons under the same rules, and its rapid fire
+// The Kestrel family's buttons under the same rules, and its rapid fire
 // counting macros that are there.
-void TestConfigExport::firstFamilyButtonRules_data()
+void TestConfigExport::kestrelButtonRules_data()
 {
     QTest::addColumn<Mutation>("mutation");
     QTest::addColumn<ConfigPackage::Problem>("problem");
@@ -338,7 +338,7 @@ void TestConfigExport::firstFamilyButtonRules_data()
     QTest::newRow("a button plays its stored macro") << setRecord(word(24, 5, 0, 1, 0)) << P::None;
 }
 
-void TestConfigExport::firstFamilyButtonRules()
+void TestConfigExport::kestrelButtonRules()
 {
     QFETCH(Mutation, mutation);
     QFETCH(ConfigPackage::Problem, problem);

@@ -147,9 +147,9 @@ void TestDCDataHandle::pidsThatCannotBeOpened_data()
     QTest::addColumn<int>("pid");
     QTest::newRow("unknown PID") << 0x1234;
     QTest::newRow("PID 0") << 0;
-    QTest::newRow("second-family PID with nothing plugged") << 0x4163;
-    QTest::newRow("third-family PID with nothing plugged") << 0x4161;
-    QTest::newRow("first-family PID with nothing plugged") << 0x4130;
+    QTest::newRow("Osprey-family PID with nothing plugged") << 0x4163;
+    QTest::newRow("Wren-family PID with nothing plugged") << 0x4161;
+    QTest::newRow("Kestrel-family PID with nothing plugged") << 0x4130;
 }
 
 void TestDCDataHandle::pidsThatCannotBeOpened()

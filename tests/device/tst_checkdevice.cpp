@@ -117,9 +117,9 @@ void TestCheckDevice::choosesAndReports_data()
         << "3A5E:1804 3A5E:4130" << "T4130|-|-";
     QTest::newRow("merlin cable and receiver: receiver first, then its cable wins")
         << "3A5E:4133 3A5E:4132" << "T4133|F4133|T4132|-|-";
-    QTest::newRow("first family boot loader wins over everything")
+    QTest::newRow("Kestrel family boot loader wins over everything")
         << "3A5E:4130 0603:1022 3A5E:3000 3A5E:4122" << "T3000|-";
-    QTest::newRow("second family boot loader wins over mice") << "3A5E:4122 0603:1022 3A5E:4130" << "T1022|-";
+    QTest::newRow("Osprey family boot loader wins over mice") << "3A5E:4122 0603:1022 3A5E:4130" << "T1022|-";
     QTest::newRow("other vendors ignored") << "046D:4130 1532:3000 0603:4163 0603:1023" << "-|-";
     QTest::newRow("vendor PID not supported") << "3A5E:5000" << "-";
     QTest::newRow("other vendor beside a mouse") << "046D:C077 3A5E:4126" << "T4126|-";

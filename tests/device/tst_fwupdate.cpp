@@ -8,11 +8,11 @@
 #include <QtTest>
 #include <sys/stat.h>
 
-Q_DECLARE_METATYPE(EmulatedFirstFamilyBootLoader::Fault)
+Q_DECLARE_METATYPE(EmulatedKestrelBootLoader::Fault)
 
 namespace {
 
-using Fault = EmulatedFirstFamilyBootLoader::Fault;
+using Fault = EmulatedKestrelBootLoader::Fault;
 
 quint32 le32(const QByteArray &b, int at)
 {
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(packets.size(), 3 + dataPackets); // sync, first, data..., finish
         QCOMPARE(commandCount(packets, 0x00), dataPackets);
         QCOMPARE(rig.boot()->image(), image);
-        QCOMPARE(rig.mouse->firmwareVersion(), EmulatedFirstFamilyBootLoader::versionOfImage(image));
+        QCOMPARE(rig.mouse->firmwareVersion(), EmulatedKestrelBootLoader::versionOfImage(image));
     }
 
     // Commands, packet numbers 1, 3, 5, ..., little-endian fields and the

@@ -129,7 +129,7 @@ private slots:
     }
 
     // With a touchscreen's vendor collection listed first under the mouse's
-    // IDs, the first family's driver opens the mouse, and the touchscreen
+    // IDs, the Kestrel family's driver opens the mouse, and the touchscreen
     // is sent nothing.
     void passesOverAForeignCollectionOfTheSameUsage()
     {

@@ -1,5 +1,5 @@
 // The product table against the two other places that know the models: the
-// emulator's catalogue and the first family's emulated models keep their own
+// emulator's catalogue and the Kestrel family's emulated models keep their own
 // copy of what the devices say (the emulator shares no code with the
 // drivers), so drift between them is caught here. Then the per-model rules
 // the table carries, and the identities derived from it.
@@ -14,14 +14,14 @@ namespace {
 Family familyOf(EmulatedFamily family)
 {
     switch (family) {
-    case EmulatedFamily::First:
-        return Family::First;
-    case EmulatedFamily::Second:
-        return Family::Second;
-    case EmulatedFamily::Third:
+    case EmulatedFamily::Kestrel:
+        return Family::Kestrel;
+    case EmulatedFamily::Osprey:
+        return Family::Osprey;
+    case EmulatedFamily::Wren:
         break;
     }
-    return Family::Third;
+    return Family::Wren;
 }
 
 } // namespace
@@ -31,7 +31,7 @@ class TestProductTable : public QObject
     Q_OBJECT
 private slots:
     void emulatorCatalogueMatchesTheTable();
-    void firstFamilyEmulatedModelsMatchTheTable();
+    void kestrelEmulatedModelsMatchTheTable();
     void perModelRules_data();
     void perModelRules();
     void derivedIdentities();
@@ -51,16 +51,16 @@ void TestProductTable::emulatorCatalogueMatchesTheTable()
     }
 }
 
-void TestProductTable::firstFamilyEmulatedModelsMatchTheTable()
+void TestProductTable::kestrelEmulatedModelsMatchTheTable()
 {
-    int firstFamily = 0;
+    int kestrelFamily = 0;
     for (const ProductInfo *p = Products::begin(); p != Products::end(); ++p)
-        firstFamily += p->family == Family::First;
+        kestrelFamily += p->family == Family::Kestrel;
     const QVector<KestrelEmulation::Model> &models = KestrelEmulation::models();
-    QCOMPARE(models.size(), firstFamily);
+    QCOMPARE(models.size(), kestrelFamily);
     for (const KestrelEmulation::Model &m : models) {
         const ProductInfo *p = Products::byName(QLatin1String(m.name));
-        QVERIFY2(p && p->family == Family::First, m.name);
+        QVERIFY2(p && p->family == Family::Kestrel, m.name);
         QCOMPARE(m.code, p->mouseType);
         QCOMPARE(USHORT(m.wiredPid), p->wiredPid);
         QCOMPARE(USHORT(m.receiverPid), p->receiverPid);
@@ -75,7 +75,7 @@ void TestProductTable::perModelRules_data()
     QTest::addColumn<int>("steadyFrom"); // -1: always filtered
     QTest::addColumn<bool>("picture");
     QTest::addColumn<bool>("resetClearsPicture");
-    QTest::addColumn<bool>("firstFamilyLight");
+    QTest::addColumn<bool>("kestrelLight");
     QTest::addColumn<int>("minimumFirmware");
     QTest::newRow("falcon") << 2 << 8 << "falcon" << -1 << false << false << false << 0;
     QTest::newRow("osprey") << 3 << 10 << "osprey" << -1 << true << true << false << 0;
@@ -103,7 +103,7 @@ void TestProductTable::perModelRules()
     QFETCH(int, steadyFrom);
     QFETCH(bool, picture);
     QFETCH(bool, resetClearsPicture);
-    QFETCH(bool, firstFamilyLight);
+    QFETCH(bool, kestrelLight);
     QFETCH(int, minimumFirmware);
     QCOMPARE(Products::fallbackFirmware(type), fallback);
     QCOMPARE(Products::logoGroup(type), logo);
@@ -112,25 +112,25 @@ void TestProductTable::perModelRules()
         QVERIFY(!Products::batteryIsSteady(type, steadyFrom - 1) && Products::batteryIsSteady(type, steadyFrom));
     QCOMPARE(Products::hasScreenPicture(type), picture);
     QCOMPARE(Products::clearsPictureOnReset(type), resetClearsPicture);
-    QCOMPARE(Products::usesFirstFamilyLightPage(type), firstFamilyLight);
+    QCOMPARE(Products::usesKestrelLightPage(type), kestrelLight);
     QVERIFY(!Products::firmwareTooOld(type, minimumFirmware));
     QCOMPARE(Products::firmwareTooOld(type, minimumFirmware - 1), minimumFirmware > 0);
 }
 
 void TestProductTable::derivedIdentities()
 {
-    // Path filters as the first family and the update transfer look for them.
+    // Path filters as the Kestrel family and the update transfer look for them.
     QCOMPARE(Products::pathFilter(0x4130), QStringLiteral("VID_3A5E&PID_4130"));
     QCOMPARE(Products::pathFilter(0x180A), QStringLiteral("VID_3A5E&PID_180a"));
     QCOMPARE(Products::pathFilter(0x413A), QStringLiteral("VID_3A5E&PID_413a"));
-    QCOMPARE(Products::pathFilter(Products::kFirstFamilyBootPid), QStringLiteral("VID_3A5E&PID_3000"));
+    QCOMPARE(Products::pathFilter(Products::kKestrelBootPid), QStringLiteral("VID_3A5E&PID_3000"));
     // Every receiver leads to its own mouse's cable, and only receivers do.
     for (const ProductInfo *p = Products::begin(); p != Products::end(); ++p) {
         QCOMPARE(Products::wiredPidOfReceiver(p->wiredPid), USHORT(0));
         if (p->receiverPid)
             QCOMPARE(Products::wiredPidOfReceiver(p->receiverPid), p->wiredPid);
-        // A second- or third-family boot loader names its model by the normal PID.
-        QCOMPARE(Products::typeOfBootRelease(p->wiredPid), p->family == Family::First ? 0 : p->mouseType);
+        // A second- or Wren-family boot loader names its model by the normal PID.
+        QCOMPARE(Products::typeOfBootRelease(p->wiredPid), p->family == Family::Kestrel ? 0 : p->mouseType);
     }
     QCOMPARE(Products::typeOfBootProduct(QStringLiteral("KestrelEU Boot")), int(ModelKestrelEU));
     QCOMPARE(Products::typeOfBootProduct(QStringLiteral("MerlinQ Boot")), int(ModelMerlin));

@@ -245,9 +245,9 @@ void TestEmulatedBackend::catalogue_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("identity"); // VID:PID:release of each device, or the start of the refusal
 
-    QTest::newRow("first family boot") << "kestreleu-boot" << "3A5E:3000:0100 KestrelEU Boot";
-    QTest::newRow("second family boot") << "harrier-boot" << "0603:1022:4163 USB Update Device";
-    QTest::newRow("third family boot") << "Wren-Boot" << "0603:1022:4161 USB Update Device";
+    QTest::newRow("Kestrel family boot") << "kestreleu-boot" << "3A5E:3000:0100 KestrelEU Boot";
+    QTest::newRow("Osprey family boot") << "harrier-boot" << "0603:1022:4163 USB Update Device";
+    QTest::newRow("Wren family boot") << "Wren-Boot" << "0603:1022:4161 USB Update Device";
     QTest::newRow("unknown model") << "hawk" << "unknown model \"hawk\"";
     QTest::newRow("no receiver") << "harrier-receiver" << "Harrier has no receiver";
     QTest::newRow("empty") << "" << "unknown model";

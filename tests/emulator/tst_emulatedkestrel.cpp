@@ -1,4 +1,4 @@
-// The emulated first-family mouse and receiver through their own handlers:
+// The emulated Kestrel-family mouse and receiver through their own handlers:
 // factory memory per model, report descriptor, link marker, status faults.
 #include "emulator/EmulatedCatalog.h"
 #include "emulator/kestrel/EmulatedKestrelMouse.h"
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(receiver.ownCommands().size(), 4);
     }
 
-    // Every first-family model can be emulated by cable and through its receiver.
+    // Every Kestrel-family model can be emulated by cable and through its receiver.
     void catalogue()
     {
         for (const KestrelEmulation::Model &m : KestrelEmulation::models()) {

@@ -1,4 +1,4 @@
-// The emulated second- and third-family mice on their own: what the bus
+// The emulated second- and Wren-family mice on their own: what the bus
 // lists, their factory profiles, and how they answer raw feature reports.
 #include "emulator/EmulatedBackend.h"
 #include "emulator/EmulatedCatalog.h"

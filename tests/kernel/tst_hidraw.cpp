@@ -102,7 +102,7 @@ QString filter(quint16 pid)
     return QStringLiteral("VID_3A5E&PID_%1").arg(pid, 4, 16, QLatin1Char('0'));
 }
 
-// A first-family driver opened on a mouse by cable (mode 0) or through its receiver (1).
+// A Kestrel-family driver opened on a mouse by cable (mode 0) or through its receiver (1).
 bool openKestrel(USBDriverKestrel &driver, const EmulatedKestrelMouse &mouse, int mode)
 {
     driver.SetWiredWirelessString(filter(mouse.model().wiredPid), filter(mouse.model().receiverPid));
@@ -110,7 +110,7 @@ bool openKestrel(USBDriverKestrel &driver, const EmulatedKestrelMouse &mouse, in
     return driver.FindHIDDevice();
 }
 
-// The family's driver for a second- or third-family mouse, with the model
+// The family's driver for a second- or Wren-family mouse, with the model
 // code set; null when it does not find both of the mouse's collections.
 std::unique_ptr<USBDriver_Osprey> openOsprey(const EmulatedOspreyMouse &mouse)
 {
@@ -178,7 +178,7 @@ Outcome perform(HidDevice &handle, ReportProbe &probe, Op op, int length)
 }
 
 
-// A first-family mouse going through a firmware update on the real bus: its
+// A Kestrel-family mouse going through a firmware update on the real bus: its
 // boot-loader request takes it off and brings its boot loader, the finish
 // packet takes the loader off and brings the mouse back running the new
 // image. The requests arrive on a device's service thread, which cannot take
@@ -188,12 +188,12 @@ class KernelUpdate
 public:
     KernelUpdate(std::shared_ptr<EmulatedKestrelMouse> mouse, bool inBootLoader)
         : m_mouse(std::move(mouse)),
-          m_boot(std::make_shared<EmulatedFirstFamilyBootLoader>(QLatin1String(m_mouse->model().product) +
+          m_boot(std::make_shared<EmulatedKestrelBootLoader>(QLatin1String(m_mouse->model().product) +
                                                                   QLatin1String(" Boot")))
     {
         m_mouse->setBootRequestHandler([this] { m_pending.store(ToBootLoader); });
         m_boot->setFinishHandler([this](const QByteArray &image) {
-            m_newVersion.store(EmulatedFirstFamilyBootLoader::versionOfImage(image));
+            m_newVersion.store(EmulatedKestrelBootLoader::versionOfImage(image));
             m_pending.store(BackToNormal);
         });
         m_ready = plug(inBootLoader ? m_boot : std::shared_ptr<EmulatedDevice>(m_mouse));
@@ -209,7 +209,7 @@ public:
     }
 
     bool ready() const { return m_ready; }
-    std::shared_ptr<EmulatedFirstFamilyBootLoader> boot() const { return m_boot; }
+    std::shared_ptr<EmulatedKestrelBootLoader> boot() const { return m_boot; }
     // Whether the mouse is back on the bus after a finished transfer.
     bool mouseBack() const { return m_back.load(); }
 
@@ -247,7 +247,7 @@ private:
     }
 
     std::shared_ptr<EmulatedKestrelMouse> m_mouse;
-    std::shared_ptr<EmulatedFirstFamilyBootLoader> m_boot;
+    std::shared_ptr<EmulatedKestrelBootLoader> m_boot;
     std::unique_ptr<KernelDevice> m_current; // touched by the constructor, then the watcher only
     std::thread m_watcher;
     std::atomic<int> m_pending{Nothing};
@@ -356,16 +356,16 @@ private slots:
         QCOMPARE(found.at(1).at(0).toBool(), false);
     }
 
-    // The first family's profile record through output reports and GET_REPORT
+    // The Kestrel family's profile record through output reports and GET_REPORT
     // of input reports, by cable and through the receiver.
-    void firstFamilyProfile_data()
+    void kestrelFamilyProfile_data()
     {
         QTest::addColumn<QString>("model");
         QTest::addColumn<int>("mode");
         QTest::newRow("kestrel by cable") << "kestrel" << 0;
         QTest::newRow("merlinq through its receiver") << "merlinq-receiver" << 1;
     }
-    void firstFamilyProfile()
+    void kestrelFamilyProfile()
     {
         QFETCH(QString, model);
         QFETCH(int, mode);
@@ -396,16 +396,16 @@ private slots:
         driver.UnInitDevice();
     }
 
-    // The second family's profile and a macro over feature reports on the
-    // command and data collections; the third family takes the same path.
-    void secondFamilyProfileAndMacro_data()
+    // The Osprey family's profile and a macro over feature reports on the
+    // command and data collections; the Wren family takes the same path.
+    void ospreyFamilyProfileAndMacro_data()
     {
         QTest::addColumn<QString>("model");
         QTest::newRow("harrier") << "harrier";
         QTest::newRow("osprey") << "osprey";
         QTest::newRow("wren") << "wren";
     }
-    void secondFamilyProfileAndMacro()
+    void ospreyFamilyProfileAndMacro()
     {
         QFETCH(QString, model);
         auto mouse = std::dynamic_pointer_cast<EmulatedOspreyMouse>(emulated(model));
@@ -427,7 +427,7 @@ private slots:
         QVERIFY(driver->SetProfileDataBlock(r));
         QCOMPARE(mouse->profile().left(USBDriver_Osprey::kProfileSize), record);
         QVERIFY(mouse->fixedPartBalances());
-        // The third family's driver leaves the mouse's own checksum bytes alone.
+        // The Wren family's driver leaves the mouse's own checksum bytes alone.
         QCOMPARE(mouse->settingsSumHolds(), mouse->model().type != 13);
 
         MacroRecord macro;

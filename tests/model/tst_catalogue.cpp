@@ -65,7 +65,7 @@ private slots:
 
         // A factory record of its family's form.
         QByteArray record;
-        QVERIFY(p->family == Family::First ? FactoryRecords::fillKorvan(record, type)
+        QVERIFY(p->family == Family::Kestrel ? FactoryRecords::fillKorvan(record, type)
                                            : FactoryRecords::fillTern(record, type));
 
         // Its logo in the header.
@@ -81,7 +81,7 @@ private slots:
                 QVERIFY2(!MouseButtonLayout::plate(type, button).isEmpty(), qPrintable(QString::number(button)));
 
         // The family's protocol facts are filled in.
-        if (p->family == Family::First) {
+        if (p->family == Family::Kestrel) {
             QVERIFY(p->korvan.cpiCoding != KorvanCpiCoding::None);
             QCOMPARE(p->osprey.cpiCoding, CpiCoding::None);
         } else {
@@ -90,7 +90,7 @@ private slots:
             QCOMPARE(OspreyCodecs::defaultButtonTable(type).size(), 64);
         }
 
-        // An emulated mouse of its own, by cable and (first family) through its receiver.
+        // An emulated mouse of its own, by cable and (Kestrel family) through its receiver.
         EmulatedDevices devices;
         QString error;
         QVERIFY2(EmulatedCatalog::create(name, &devices, &error), qPrintable(error));
@@ -112,9 +112,9 @@ private slots:
             QVERIFY2(p, m.name);
             QCOMPARE(m.wiredPid, p->wiredPid);
             QCOMPARE(m.receiverPid, p->receiverPid);
-            const Family family = m.family == EmulatedFamily::First    ? Family::First
-                                  : m.family == EmulatedFamily::Second ? Family::Second
-                                                                       : Family::Third;
+            const Family family = m.family == EmulatedFamily::Kestrel    ? Family::Kestrel
+                                  : m.family == EmulatedFamily::Osprey ? Family::Osprey
+                                                                       : Family::Wren;
             QCOMPARE(family, p->family);
             emulated.insert(QLatin1String(m.name));
         }

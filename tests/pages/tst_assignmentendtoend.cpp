@@ -1,6 +1,6 @@
 // From the pages to the mouse: a macro recorded on the macro page and bound
 // to a button through the key dialog, and a key with modifiers assigned in
-// the dialog, reach an emulated first-family mouse through the bridge on its
+// the dialog, reach an emulated Kestrel-family mouse through the bridge on its
 // worker thread.
 #include "support/BridgeFixture.h"
 
@@ -30,7 +30,7 @@ class TestAssignmentEndToEnd : public QObject
 {
     Q_OBJECT
 private slots:
-    void firstFamily()
+    void kestrelFamily()
     {
         BridgeFixture b;
         auto mouse = std::make_shared<EmulatedKestrelMouse>(QStringLiteral("kestrel"));

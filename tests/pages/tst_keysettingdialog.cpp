@@ -401,7 +401,7 @@ private slots:
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("title");
         QTest::newRow("left") << 11 << 4 << QStringLiteral("T132");
-        QTest::newRow("first family CPI+") << 11 << 13 << QStringLiteral("CPI+");
+        QTest::newRow("Kestrel family CPI+") << 11 << 13 << QStringLiteral("CPI+");
         QTest::newRow("one CPI button") << 19 << 13 << QStringLiteral("CPI");
         QTest::newRow("custom 1") << 3 << 15 << QStringLiteral("T709");
         QTest::newRow("custom 2") << 3 << 16 << QStringLiteral("T710");

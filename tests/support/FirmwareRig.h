@@ -1,5 +1,5 @@
 #pragma once
-// A first-family mouse on an emulated bus that can go through a firmware
+// A Kestrel-family mouse on an emulated bus that can go through a firmware
 // update (its boot loader takes the image and the mouse comes back running
 // it), the virtual device clock, and a folder for made-up image files.
 #include "emulator/EmulatedBackend.h"
@@ -35,7 +35,7 @@ struct FirmwareRig
         Hid::setBackend(nullptr);
     }
 
-    std::shared_ptr<EmulatedFirstFamilyBootLoader> boot() const { return update->bootLoader(); }
+    std::shared_ptr<EmulatedKestrelBootLoader> boot() const { return update->bootLoader(); }
     int bootId() const { return update->bootLoaderId(); }
     QString normalPath() const
     {

@@ -1,5 +1,5 @@
 #pragma once
-// A factory-fresh emulated first-family mouse on an emulated bus, a driver
+// A factory-fresh emulated Kestrel-family mouse on an emulated bus, a driver
 // opened on it, the virtual device clock and a temporary application folder.
 #include "device/kestrel/USBDriverKestrel.h"
 #include "emulator/EmulatedBackend.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A factory-fresh emulated second- or third-family mouse on an emulated bus,
+// A factory-fresh emulated second- or Wren-family mouse on an emulated bus,
 // its family's driver opened on it, the model code set and the virtual
 // device clock.
 #include "model/ProductTable.h"

@@ -1,4 +1,4 @@
-// The first family's codecs as tables: a page assignment through its button
+// The Kestrel family's codecs as tables: a page assignment through its button
 // word and back to what the pages are told, a macro file's events to the
 // macro the mouse gets, a picture file to the mouse's 384 bytes.
 #include "device/kestrel/KestrelButtonCodec.h"

@@ -1,4 +1,4 @@
-// The first-family manager's tables and conversions, case by case.
+// The Kestrel-family manager's tables and conversions, case by case.
 #include "device/kestrel/KestrelTables.h"
 #include "model/CpiTables.h"
 #include "store/FactoryRecords.h"

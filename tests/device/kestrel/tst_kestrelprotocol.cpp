@@ -1,4 +1,4 @@
-// The first-family driver against the emulated mouse: what the mouse holds
+// The Kestrel-family driver against the emulated mouse: what the mouse holds
 // afterwards, how many exchanges it took, and how much device time.
 #include "support/KestrelRig.h"
 

@@ -1,4 +1,4 @@
-// The first-family driver's encodings that need no device: key table,
+// The Kestrel-family driver's encodings that need no device: key table,
 // modifier bits, macro images and OLED picture packing.
 #include "device/kestrel/KestrelMacroCodec.h"
 #include "device/kestrel/KestrelPictureCodec.h"

@@ -1,4 +1,4 @@
-// The first-family manager driven against the emulated mouse: what the mouse
+// The Kestrel-family manager driven against the emulated mouse: what the mouse
 // and the configuration files hold after each operation.
 #include "store/JsonHandle.h"
 #include "support/MacroNodes.h"

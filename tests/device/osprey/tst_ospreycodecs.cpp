@@ -1,4 +1,4 @@
-// The second family's conversions between page values and profile bytes,
+// The Osprey family's conversions between page values and profile bytes,
 // each as a table of cases in both directions.
 #include "device/osprey/OspreyCodecs.h"
 #include "support/MacroNodes.h"

@@ -1,4 +1,4 @@
-// The second- and third-family drivers against the emulated mice: the bytes
+// The second- and Wren-family drivers against the emulated mice: the bytes
 // on the wire, what the mouse holds afterwards, and the device time.
 #include "support/OspreyRig.h"
 

@@ -1,4 +1,4 @@
-// The second- and third-family managers driven against the emulated mice:
+// The second- and Wren-family managers driven against the emulated mice:
 // what the mouse and the configuration files hold after each operation.
 #include "device/FamilyTable.h"
 #include "model/ProductTable.h"
@@ -276,7 +276,7 @@ void TestUsbDriverMangerOsprey::cpiListReachesTheMouse()
     QCOMPARE(p.mid(kCpiYLowAt, 7), lows);
     QCOMPARE(p.mid(kCpiXHighAt, 7), highs);
     QCOMPARE(p.mid(kCpiYHighAt, 7), highs);
-    if (rig.type != 13) // the third family keeps the mouse's own checksum bytes
+    if (rig.type != 13) // the Wren family keeps the mouse's own checksum bytes
         QVERIFY(rig.mouse->settingsSumHolds());
     QCOMPARE(rig.stored(1, kCpiXLowAt + 1), BYTE(lows.at(1)));
 
@@ -705,7 +705,7 @@ void TestUsbDriverMangerOsprey::withoutADeviceNothingIsWritten()
     // Made through the family table for a Harrier, while the process still names no model.
     FamilyRequest request;
     request.product = Products::byType(19);
-    FamilyParts parts = Families::find(Family::Second)->make(request);
+    FamilyParts parts = Families::find(Family::Osprey)->make(request);
     auto *made = dynamic_cast<UsbDriverManger_Osprey *>(parts.manager.get());
     QVERIFY(made);
     QCOMPARE(made->profile().mid(kButtonsAt, 64), defaultButtonTable(19));
