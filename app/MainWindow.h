@@ -15,17 +15,16 @@ class QScrollArea;
 class QStackedWidget;
 class HeaderBar;
 class ProfileBar;
+class PageStack;
 class ScreenFit;
 class VersionCheckFlow;
-class ControlService;
+class BridgeHost;
+class DeviceSession;
+class PairingFlow;
 class TrayFlow;
-class QThread;
 class QWidget;
-class CheckDevice;
-class GAnalytics;
 class CloudSyncWidget;
 class CodeWidget;
-class DCDataHandle;
 class DrawDialog;
 class LightSettingWidget;
 class LoadingDialog;
@@ -38,6 +37,7 @@ class TitleBar;
 class FirmwareFlow;
 class UpdateMouseDialog;
 class WarningDialog;
+class WindowDialogs;
 
 // The program's one window: frameless, fixed 960 x 640, black, with its own
 // title bar, the page buttons, the five profile buttons, the battery and
@@ -65,24 +65,24 @@ public:
 
     int currentConfigNumber() const;
     int currentFirmwareVersion() const;
-    USHORT currentPid() const { return m_currentPid; }
-    int arrivalCount() const { return m_arrivalCount; }
-    bool isBatteryTimerRunning() const { return m_batteryTimer->isActive(); }
+    USHORT currentPid() const;
+    int arrivalCount() const;
+    bool isBatteryTimerRunning() const;
     bool isManualVersionCheck() const;
-    WarningDialog *warningDialog() const { return m_warningDialog; }
-    UpdateMouseDialog *updateMouseDialog() const { return m_updateDialog; }
-    NeedDeviceDialog *needDeviceDialog() const { return m_needDeviceDialog; }
+    WarningDialog *warningDialog() const;
+    UpdateMouseDialog *updateMouseDialog() const;
+    NeedDeviceDialog *needDeviceDialog() const;
     Notifier *notifier() const { return m_notifier; }
-    bool isDeviceOpen() const { return m_deviceOpen; }
+    bool isDeviceOpen() const;
     // Open, and the start-up read has filled the pages.
-    bool isPageFilled() const { return m_deviceOpen && !m_pageFillPending; }
+    bool isPageFilled() const;
     // Whether the settings pages take clicks and keys (not while a mouse is being opened).
     bool pagesTakeInput() const;
     bool isLoggedIn() const { return m_isLoggedIn; }
     // How often the battery is asked for while a mouse is open (3000 ms) and
     // the bus is polled (1000 ms); tests shorten them.
     void setTimerIntervals(int batteryMs, int presenceMs);
-    int batteryInterval() const { return m_batteryTimer->interval(); }
+    int batteryInterval() const;
 
 signals:
     void QuitTheApplication();
@@ -191,18 +191,14 @@ private:
     void initDesktop();
     // Tab goes through the header, the pages and the profile bar, in that order.
     void orderTabStops();
-    // The title bar's chooser: the mice present, the open one selected.
-    void showMouseChoice();
     void setPagesTakeInput(bool take);
     // The close button's name: "Close to tray" with a tray, "Exit" without.
     void describeCloseButton();
     // The tray's tooltip (mouse, charge, configuration) and the menu's mouse line.
     void describeTray();
 
-    // The window at its designed size, or the screen's room when that is smaller.
     // The update view for the open mouse's model (a model of the user's choice without one).
     void showFirmwareUpdateForOpenMouse(bool isLocalUpdateState, bool isUpdateNow);
-    // The profile button's menu: export or import that configuration.
     QWidget *buildHeader();
     QWidget *buildFooter();
     void createTrayIcon();
@@ -213,8 +209,10 @@ private:
     void showNeedDeviceDialogIfNoDevice();
     void setCurrentConfigure(int configNumber);
     void SetMenuButtonStyleSheet(int button);
+    // Shows a page; the page buttons hide on the pairing page.
     void showPage(int page);
-    void setHeaderVisible(bool visible);
+    // A mouse was opened: the window and the pages follow its model and link.
+    void showOpenMouse(int mouseType, bool wireless);
     void bringToFront();
     void checkTokenIsExit();
     void sendEvent(const QString &action, const QString &label = QString());
@@ -225,46 +223,23 @@ private:
 
     static constexpr QSize kWindowSize{960, 640};
     TitleBar *m_titleBar = nullptr;
-    QList<QWidget *> m_deferredPages; // built and connected, not yet in the window
+    PageStack *m_pages = nullptr;
     QWidget *m_content = nullptr;           // header, pages and footer at their designed size
     QScrollArea *m_contentScroll = nullptr; // scrolls them when the screen is smaller
     HeaderBar *m_header = nullptr;
     ProfileBar *m_profileBar = nullptr;
     ScreenFit *m_screenFit = nullptr;
-    QTimer *m_batteryTimer = nullptr; // asks the bridge for the charge while a mouse is open
     VersionCheckFlow *m_versionCheck = nullptr;
-    QStackedWidget *m_stackedWidget = nullptr;
-    MainSettingWidget *m_mainSettingWidget = nullptr;
-    LightSettingWidget *m_lightSettingWidget = nullptr;
-    MacroEditWidget *m_macroEditWidget = nullptr;
-    KeySettingDialog *m_keySettingDialog = nullptr;
-    DrawDialog *m_drawDialog = nullptr;
-    SupportWidget *m_supportWidget = nullptr;
-    CloudSyncWidget *m_cloudSyncWidget = nullptr;
-    CodeWidget *m_codeWidget = nullptr;
     TrayFlow *m_tray = nullptr;
-    WarningDialog *m_warningDialog = nullptr;
-    LoadingDialog *m_loadingDialog = nullptr;
-    UpdateMouseDialog *m_updateDialog = nullptr;
-    NeedDeviceDialog *m_needDeviceDialog = nullptr;
-    // The bridge lives on m_dataThread; it is reached only through queued signals.
-    DCDataHandle *m_dataHandle = nullptr;
-    ControlService *m_controlService = nullptr;
-    QThread *m_dataThread = nullptr;
-    CheckDevice *m_checkDevice = nullptr;
-    // The web service's version answers; the analytics client.
-    GAnalytics *m_analytics = nullptr;
+    WindowDialogs *m_dialogs = nullptr;
+    // The bridge, on its own thread, is reached only through queued signals.
+    BridgeHost *m_host = nullptr;
+    DeviceSession *m_session = nullptr;
+    PairingFlow *m_pairing = nullptr;
 
-    int m_mouseType = 0; // the open mouse's model, as the bridge's open result told it
     bool m_manualCheckNext = false; // the next software check is the support page's
     bool m_isLoggedIn = false;
     bool m_loginAsked = false; // the cloud page's log-in request was shown this run
     Notifier *m_notifier = nullptr;
-    USHORT m_currentPid = 0;
-    int m_arrivalCount = 0;
     FirmwareFlow *m_firmwareFlow = nullptr;
-    int m_bootMouseType = 0;
-    bool m_deviceOpen = false;
-    bool m_isWireless = false;
-    bool m_pageFillPending = false; // opened; the start-up read has not yet filled the page
 };
