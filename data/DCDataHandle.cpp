@@ -1,4 +1,6 @@
 #include "data/DCDataHandle.h"
+
+#include "data/PairingJob.h"
 #include "data/SettingTable.h"
 
 #include "device/DeviceMetaTypes.h"
@@ -33,8 +35,6 @@ constexpr int kCpiLevels = 7;
 // Firmware update requests one run may make before the user is told to restart.
 constexpr int kMaxUpdateRequests = 36;
 // 200 polls of 100 ms: pairing gives up after 20 s.
-constexpr int kPairingPollMs = 100;
-constexpr int kPairingMaxTicks = DCDataHandle::kPairingTimeoutMs / kPairingPollMs;
 // A manager that failed this many profile reads in a row offers a firmware repair.
 constexpr int kRepairErrorCount = 4;
 // The screen picture mode of the OLED behaviour.
@@ -49,15 +49,15 @@ QString screenBridge() { return QStringLiteral("DCDataHandle"); }
 } // namespace
 
 DCDataHandle::DCDataHandle(QObject *parent)
-    : QObject(parent), m_jsonHandle(new JsonHandle(this)), m_codeTimer(this),
+    : QObject(parent), m_jsonHandle(new JsonHandle(this)), m_pairingJob(new PairingJob(this)),
       m_gearHandle(new GearHandle(this))
 {
-    connect(&m_codeTimer, &QTimer::timeout, this, &DCDataHandle::slot_codetimerout);
-    // On the virtual clock the polls run back to back, each counted as the
-    // interval it stands for, so a pairing time-out costs no waiting.
-    connect(this, &DCDataHandle::sig_startTimer, this,
-            [this](int interval) { m_codeTimer.start(DeviceClock::isVirtual() ? 0 : interval); });
-    connect(this, &DCDataHandle::sig_stopTimer, &m_codeTimer, &QTimer::stop);
+    connect(m_pairingJob, &PairingJob::started, this, &DCDataHandle::sig_startCode);
+    connect(m_pairingJob, &PairingJob::finished, this, &DCDataHandle::sig_finishCode);
+    connect(m_pairingJob, &PairingJob::timerStarted, this, &DCDataHandle::sig_startTimer);
+    connect(m_pairingJob, &PairingJob::timerStopped, this, &DCDataHandle::sig_stopTimer);
+    connect(m_pairingJob, &PairingJob::event, this,
+            [this](const QString &action) { sendEvent(action, Products::modelName(m_mouseType)); });
 }
 
 void DCDataHandle::setPublishesOpenMouse(bool publishes)
@@ -95,7 +95,7 @@ DCDataHandle::OpenMouse DCDataHandle::openMouse() const
     open.wireless = m_isWireless;
     open.firmware = m_fwVersion;
     open.configuration = m_configKnown ? m_configNumber : 0;
-    open.busy = m_isUpdating || m_pairing;
+    open.busy = m_isUpdating || m_pairingJob->isRunning();
     return open;
 }
 
@@ -127,8 +127,7 @@ void DCDataHandle::dropManager()
     if (!m_manager)
         return;
     disconnectSignal();
-    leavePairing();
-    m_receiverDriver.reset();
+    m_pairingJob->setReceiver(nullptr);
     m_manager.reset();
 }
 
@@ -288,7 +287,7 @@ void DCDataHandle::buildFamilyParts(const FamilyEntry &family, const FamilyReque
     dropManager();
     FamilyParts parts = family.make(request);
     m_manager = std::move(parts.manager);
-    m_receiverDriver = m_manager ? std::move(parts.receiver) : nullptr;
+    m_pairingJob->setReceiver(m_manager ? std::move(parts.receiver) : nullptr);
 }
 
 void DCDataHandle::slot_OpenDeviceAgain()
@@ -738,9 +737,8 @@ void DCDataHandle::destroyUselessThings()
     if (m_isUpdating || !m_manager)
         return;
     disconnectSignal();
-    m_pairing = false; // the receiver is gone: nothing to tell it
+    m_pairingJob->setReceiver(nullptr, false); // the receiver is gone: nothing to tell it
     m_manager->UnInitDevice();
-    m_receiverDriver.reset();
     m_manager.reset();
     m_pid = 0;
     qCDebug(lcData) << "DCDataHandle::destroyUselessThings() End";
@@ -849,91 +847,22 @@ void DCDataHandle::slot_SetOLEDScreenLightIntensity(int intensity)
 
 void DCDataHandle::slot_startCode()
 {
-    m_codeTicks = 0;
-    if (!m_receiverDriver) {
-        emit sig_startCode(false);
-        return;
-    }
-    bool started = false;
-    leavePairing(); // a pairing still open from before ends first
-    if (SendCommandDongle(ReceiverChannel::EnterPairing)) {
-        m_pairing = true;
-        qCDebug(lcData) << QString::fromUtf8("对码命令A0发送成功");
-        // The receiver listens for a mouse on an address of our choosing.
-        std::srand(unsigned(QTime(0, 0).secsTo(QTime::currentTime())));
-        // Receivers have only ever seen addresses in the classic C range 0..32767.
-        const int addr = std::rand() & 0x7FFF;
-        qCDebug(lcData).noquote() << "addr:" << QString::number(addr, 16);
-        started = SendCommandDongle(ReceiverChannel::ListenOn, quint32(addr));
-    }
-    if (started) {
-        qCDebug(lcData) << QString::fromUtf8("开始对码");
-        emit sig_startTimer(kPairingPollMs);
-        emit sig_startCode(true);
-    } else {
-        leavePairing();
-        emit sig_startCode(false);
-    }
-}
-
-void DCDataHandle::leavePairing()
-{
-    if (!m_pairing)
-        return;
-    m_pairing = false;
-    if (m_receiverDriver && SendCommandDongle(ReceiverChannel::LeavePairing))
-        qCDebug(lcData) << "leavePairing: the receiver stopped listening";
-    else
-        qCWarning(lcData) << "leavePairing: the receiver did not confirm it stopped listening";
+    m_pairingJob->start();
 }
 
 bool DCDataHandle::unpairReceiver()
 {
-    // As for a receiver paired with another model: it forgets its mouse and
-    // leaves pairing again, paired with none.
-    if (!m_receiverDriver)
-        return false;
-    const bool forgot = SendCommandDongle(ReceiverChannel::EnterPairing);
-    const bool left = SendCommandDongle(ReceiverChannel::LeavePairing);
-    sendEvent(QStringLiteral("Unpaired"), Products::modelName(m_mouseType));
-    return forgot && left;
+    return m_pairingJob->unpair();
 }
 
 void DCDataHandle::slot_stopCode()
 {
-    emit sig_stopTimer();
-    leavePairing();
-    qCDebug(lcData) << QString::fromUtf8("停止对码");
+    m_pairingJob->stop();
 }
 
 void DCDataHandle::slot_codetimerout()
 {
-    if (DeviceClock::isVirtual() && m_codeTimer.isActive())
-        DeviceClock::sleep(kPairingPollMs);
-    ++m_codeTicks;
-    const QString name = Products::modelName(m_mouseType);
-    if (m_codeTicks >= kPairingMaxTicks) {
-        emit sig_stopTimer();
-        leavePairing();
-        qCDebug(lcData) << QString::fromUtf8("对码失败");
-        sendEvent(QStringLiteral("PairingFailed"), name);
-        emit sig_finishCode(false);
-        return;
-    }
-    int mode = 0;
-    if (!readWorkModel(&mode)) {
-        emit sig_stopTimer();
-        leavePairing();
-        qCDebug(lcData) << QString::fromUtf8("对码失败");
-        sendEvent(QStringLiteral("PairingFailed"), name);
-        emit sig_finishCode(false);
-    } else if (mode == 0) {
-        emit sig_stopTimer();
-        m_pairing = false; // the receiver left pairing by itself
-        qCDebug(lcData) << QString::fromUtf8("对码完成");
-        sendEvent(QStringLiteral("PairingSucceeded"), name);
-        emit sig_finishCode(true);
-    }
+    m_pairingJob->poll();
 }
 
 void DCDataHandle::slot_GetProfileFromMouse()
@@ -1073,12 +1002,7 @@ bool DCDataHandle::CheckReceiverPairing(USHORT pid)
 
 bool DCDataHandle::SendCommandDongle(ReceiverChannel::Command command, quint32 argument)
 {
-    return m_receiverDriver && m_receiverDriver->SendCommand(command, argument);
-}
-
-bool DCDataHandle::readWorkModel(int *mode)
-{
-    return m_receiverDriver && m_receiverDriver->ReadWorkMode(mode);
+    return m_pairingJob->send(command, argument);
 }
 
 // ---------------------------------------------------------------- family and files

@@ -18,6 +18,7 @@
 #include <memory>
 
 class JsonHandle;
+class PairingJob;
 class GearHandle;
 class KorvanUSBDriver;
 struct FamilyEntry;
@@ -44,7 +45,7 @@ public:
     // nothing more: no profile read, no write; battery readings may follow.
     void openDeviceForIdentity(USHORT Pid, USHORT Vid);
     // How long pairing waits for a mouse before it gives up (the pairing page's wait).
-    static constexpr int kPairingTimeoutMs = 20000;
+    static constexpr int kPairingTimeoutMs = 20000; // as long as a pairing waits for a mouse
     // The receiver of the open mouse forgets the mouse it is paired with;
     // false without a receiver or when it did not take the commands.
     bool unpairReceiver();
@@ -227,11 +228,6 @@ private:
     bool CheckReceiverPairing(USHORT pid);
     // The receiver's commands and work mode, through the receiver's channel.
     bool SendCommandDongle(ReceiverChannel::Command command, quint32 argument = 0);
-    bool readWorkModel(int *mode);
-    // Tells the receiver to stop listening when a pairing this bridge started
-    // is still open: every way out but success (time-out, failure, stop,
-    // closing) goes through here, so a receiver is never left pairing.
-    void leavePairing();
     // Fills the pages from the manager's profile; a failure warns unless told not to.
     void RefreshPages(bool warnOnFailure = true);
     // After a write the mouse refused, the pages may show what was asked for
@@ -283,16 +279,14 @@ private:
     LightColorParam m_lightParam{};
     std::unique_ptr<USBDriverManger> m_manager;
     int m_bank = 1;
-    QTimer m_codeTimer;
-    // Works through the manager's driver, so it is declared (and goes) after the manager.
-    std::unique_ptr<ReceiverChannel> m_receiverDriver;
+    // Holds the receiver's channel, which works through the manager's driver:
+    // it is let go whenever the manager is (dropManager).
+    PairingJob *m_pairingJob;
     bool m_isUpdating = false;
     USHORT m_pid = 0;
     bool m_isWireless = false;
     std::unique_ptr<FirmwareUpdateRun> m_fwUpdate;
     FirmwareTransferMaker m_transferMaker;
-    int m_codeTicks = 0;
-    bool m_pairing = false; // the receiver was told to listen and has not paired yet
     int m_updateTimes = 0;
     int m_openCount = 0;
     GearHandle *m_gearHandle = nullptr;
