@@ -1,12 +1,12 @@
 #include "data/DCDataHandle.h"
 
+#include "data/FirmwareJob.h"
 #include "data/PairingJob.h"
 #include "data/SettingTable.h"
 
 #include "device/DeviceMetaTypes.h"
 
 #include "device/FamilyTable.h"
-#include "device/fwupdate/FirmwareUpdateRun.h"
 #include "device/hidparse/HidParse.h"
 #include "model/ProductTable.h"
 #include "platform/DeviceClock.h"
@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
-#include <QPointer>
 #include <iterator>
 #include <memory>
 #include <cstdlib>
@@ -33,7 +32,6 @@ namespace {
 // Seven CPI level positions on the pages.
 constexpr int kCpiLevels = 7;
 // Firmware update requests one run may make before the user is told to restart.
-constexpr int kMaxUpdateRequests = 36;
 // 200 polls of 100 ms: pairing gives up after 20 s.
 // A manager that failed this many profile reads in a row offers a firmware repair.
 constexpr int kRepairErrorCount = 4;
@@ -58,6 +56,25 @@ DCDataHandle::DCDataHandle(QObject *parent)
     connect(m_pairingJob, &PairingJob::timerStopped, this, &DCDataHandle::sig_stopTimer);
     connect(m_pairingJob, &PairingJob::event, this,
             [this](const QString &action) { sendEvent(action, Products::modelName(m_mouseType)); });
+
+    m_firmwareJob = new FirmwareJob(this);
+    FirmwareJob *job = m_firmwareJob;
+    connect(job, &FirmwareJob::warning, this, &DCDataHandle::sig_ShowWarningDialog);
+    connect(job, &FirmwareJob::presencePaused, this, &DCDataHandle::sig_StopCheckDeviceTimer);
+    connect(job, &FirmwareJob::presenceResumed, this, &DCDataHandle::sig_StartCheckDeviceTimer);
+    connect(job, &FirmwareJob::progress, this, &DCDataHandle::sig_ProcessVaule);
+    connect(job, &FirmwareJob::transferEnded, this, &DCDataHandle::sig_closeUpdatingWidget);
+    connect(job, &FirmwareJob::viewClosed, this, &DCDataHandle::sig_CloseUpdateMouseDialog);
+    connect(job, &FirmwareJob::imageSent, this, &DCDataHandle::sig_Update);
+    connect(job, &FirmwareJob::event, this,
+            [this](const QString &action) { sendEvent(action, Products::modelName(m_mouseType)); });
+    // The mouse went through its boot loader, so the open handle is stale:
+    // open it again once it is back in normal mode (a mouse left in its boot
+    // loader is found as such by the presence scan).
+    connect(job, &FirmwareJob::transferFinished, this, [this] {
+        if (m_manager && m_pid != 0 && FindHidDevice(Products::pathFilter(m_pid)))
+            slot_OpenDeviceAgain();
+    });
 }
 
 void DCDataHandle::setPublishesOpenMouse(bool publishes)
@@ -95,14 +112,15 @@ DCDataHandle::OpenMouse DCDataHandle::openMouse() const
     open.wireless = m_isWireless;
     open.firmware = m_fwVersion;
     open.configuration = m_configKnown ? m_configNumber : 0;
-    open.busy = m_isUpdating || m_pairingJob->isRunning();
+    open.busy = m_firmwareJob->isBusy() || m_pairingJob->isRunning();
     return open;
 }
 
 DCDataHandle::~DCDataHandle()
 {
     dropManager();
-    m_fwUpdate.reset();
+    // The transfer's thread is joined before the bridge goes.
+    delete m_firmwareJob;
 }
 
 void DCDataHandle::registerMetaTypes()
@@ -112,7 +130,7 @@ void DCDataHandle::registerMetaTypes()
 
 void DCDataHandle::setFirmwareTransferMaker(FirmwareTransferMaker maker)
 {
-    m_transferMaker = std::move(maker);
+    m_firmwareJob->setTransferMaker(std::move(maker));
 }
 
 // ---------------------------------------------------------------- helpers
@@ -734,7 +752,7 @@ void DCDataHandle::destroyUselessThings()
 {
     emit sig_RemoveReloadWidget();
     qCDebug(lcData) << "DCDataHandle::destroyUselessThings()";
-    if (m_isUpdating || !m_manager)
+    if (m_firmwareJob->isBusy() || !m_manager)
         return;
     disconnectSignal();
     m_pairingJob->setReceiver(nullptr, false); // the receiver is gone: nothing to tell it
@@ -746,93 +764,17 @@ void DCDataHandle::destroyUselessThings()
 
 void DCDataHandle::slot_UpdateFirmwareKorvan(QString path, QString mouseType)
 {
-    m_isUpdating = true;
-    qCDebug(lcData) << "slot_UpdateFirmwareKorvan" << path << mouseType;
-    ++m_updateTimes;
-    qCDebug(lcData) << "UpdateTimes" << m_updateTimes;
-    if (m_updateTimes >= kMaxUpdateRequests) {
-        emit sig_ShowWarningDialog(warningNumber(WarningId::TooManyUpdates));
-        return;
-    }
-    emit sig_StopCheckDeviceTimer();
-    if (m_isWireless) {
-        emit sig_StartCheckDeviceTimer();
-        emit sig_CloseUpdateMouseDialog();
-        emit sig_ShowWarningDialog(warningNumber(WarningId::UpdateNeedsCable));
-    } else {
-        StartFirmwareUpdate(path, mouseType);
-    }
-    m_isUpdating = false;
+    m_firmwareJob->request(path, mouseType, m_isWireless);
 }
 
 void DCDataHandle::StartFirmwareUpdate(const QString &path, const QString &mouseType)
 {
-    qCDebug(lcData) << "FirmwareUpdate" << path;
-    emit sig_ShowWarningDialog(warningNumber(WarningId::UpdateStarting));
-    m_fwUpdate.reset();
-
-    // Only the Kestrel family's models are updated by the transfer; the others get no paths.
-    const ProductInfo *product = Products::byName(mouseType);
-    const bool kestrelFamily = product && product->family == Family::Kestrel;
-    const QString normalPath = kestrelFamily ? Products::pathFilter(product->wiredPid) : QString();
-    const QString bootPath = kestrelFamily ? Products::pathFilter(Products::kKestrelBootPid) : QString();
-    std::unique_ptr<FirmwareTransfer> transfer = m_transferMaker ? m_transferMaker() : nullptr;
-    if (!transfer) {
-        qCWarning(lcData) << "FirmwareUpdate: no firmware transfer available";
-        OnFirmwareUpdateResult(false);
-        return;
-    }
-    transfer->SetDevicePaths(normalPath, bootPath);
-    m_fwUpdate = std::make_unique<FirmwareUpdateRun>(std::move(transfer));
-    FirmwareTransfer *running = m_fwUpdate->transfer();
-    connect(this, &DCDataHandle::sig_Update, running, &FirmwareTransfer::slotUpdate);
-    // The transfer tells its progress packet by packet; the window hears of
-    // it only when the percentage it shows changes.
-    auto shown = std::make_shared<int>(-1);
-    connect(running, &FirmwareTransfer::sigPercent, this, [this, shown](uint percent) {
-        if (int(percent) == *shown)
-            return;
-        *shown = int(percent);
-        qCDebug(lcData) << "updateFirmwareKestrel percent" << percent;
-        emit sig_ProcessVaule(int(percent));
-    });
-    const QPointer<FirmwareTransfer> from(running);
-    connect(running, &FirmwareTransfer::sigUpdateResult, this,
-            [this, from](bool ok) { onFirmwareTransferResult(from, ok); });
-    emit sig_Update(path);
-}
-
-void DCDataHandle::onFirmwareTransferResult(const FirmwareTransfer *from, bool ok)
-{
-    // A transfer that a newer request replaced has already been ended with its run.
-    if (from && m_fwUpdate && m_fwUpdate->transfer() == from)
-        m_fwUpdate.reset();
-    OnFirmwareUpdateResult(ok);
-    // The mouse went through its boot loader, so the open handle is stale:
-    // open it again once it is back in normal mode (a mouse left in its boot
-    // loader is found as such by the presence scan).
-    if (m_manager && m_pid != 0 && FindHidDevice(Products::pathFilter(m_pid)))
-        slot_OpenDeviceAgain();
+    m_firmwareJob->start(path, mouseType);
 }
 
 void DCDataHandle::OnFirmwareUpdateResult(bool ok)
 {
-    qCDebug(lcData) << "FirmWareUpdateResult" << ok;
-    DeviceClock::sleep(500);
-    emit sig_closeUpdatingWidget();
-    const QString name = Products::modelName(m_mouseType);
-    if (ok) {
-        qCDebug(lcData) << "firmWareUpdateResult TRUE";
-        emit sig_ShowWarningDialog(warningNumber(WarningId::UpdateSucceeded));
-        emit sig_CloseUpdateMouseDialog();
-        sendEvent(QStringLiteral("FirmwareUpdateSucceeded"), name);
-    } else {
-        qCDebug(lcData) << "firmWareUpdateResult FALSE";
-        emit sig_ShowWarningDialog(warningNumber(WarningId::UpdateFailed));
-        sendEvent(QStringLiteral("FirmwareUpdateFailed"), name);
-    }
-    emit sig_StartCheckDeviceTimer();
-    DeviceClock::sleep(100);
+    m_firmwareJob->finish(ok);
 }
 
 void DCDataHandle::slot_OLEDScreenpParameter(int behaviour)

@@ -19,11 +19,11 @@
 
 class JsonHandle;
 class PairingJob;
+class FirmwareJob;
 class GearHandle;
 class KorvanUSBDriver;
 struct FamilyEntry;
 struct FamilyRequest;
-class FirmwareUpdateRun;
 
 // The one object through which the pages and the main window reach the
 // mouse. It lives on a worker thread of its own: requests arrive as queued
@@ -247,7 +247,6 @@ private:
     // Send the value to its page; a failure warns unless the caller warns for it.
     bool readCpiToPage(bool warn = true);
     bool readReportRateToPage(bool warn = true);
-    void onFirmwareTransferResult(const FirmwareTransfer *from, bool ok);
 
     // Builds the family's manager (and receiver channel) for a request.
     void buildFamilyParts(const FamilyEntry &family, const FamilyRequest &request);
@@ -282,12 +281,9 @@ private:
     // Holds the receiver's channel, which works through the manager's driver:
     // it is let go whenever the manager is (dropManager).
     PairingJob *m_pairingJob;
-    bool m_isUpdating = false;
     USHORT m_pid = 0;
     bool m_isWireless = false;
-    std::unique_ptr<FirmwareUpdateRun> m_fwUpdate;
-    FirmwareTransferMaker m_transferMaker;
-    int m_updateTimes = 0;
+    FirmwareJob *m_firmwareJob = nullptr;
     int m_openCount = 0;
     GearHandle *m_gearHandle = nullptr;
     BatteryFilter m_batteryFilter;
