@@ -13,6 +13,7 @@
 #include "app/PageStack.h"
 #include "app/PairingFlow.h"
 #include "app/ProfileBar.h"
+#include "app/ProfileFlow.h"
 #include "app/ScreenFit.h"
 #include "app/Startup.h"
 #include "app/TitleBar.h"
@@ -192,13 +193,6 @@ QWidget *MainWindow::buildFooter()
         &MainWindow::on_ConfigureButton_5_clicked,
     };
     connect(m_profileBar, &ProfileBar::configurationClicked, this, [this, clicked](int n) { (this->*clicked[n - 1])(); });
-    connect(m_profileBar, &ProfileBar::resetClicked, this, &MainWindow::on_ResetToOriginalButton_clicked);
-    connect(m_profileBar, &ProfileBar::exportChosen, this, &MainWindow::sig_ExportConfiguration);
-    connect(m_profileBar, &ProfileBar::importChosen, this, &MainWindow::sig_ImportConfiguration);
-    connect(m_profileBar, &ProfileBar::nothingToExport, this, [this](int n) {
-        slot_showWarningDialogWithSpecifyMessage(warningNumber(WarningId::FailedWithReason),
-                                                 TextTable::textWith(TextTable::TextConfigNothingToExport, QString::number(n)));
-    });
     return m_profileBar;
 }
 
@@ -210,10 +204,20 @@ void MainWindow::createTrayIcon()
         raise();
         showNormal();
     });
-    connect(m_tray, &TrayFlow::configurationChosen, this, &MainWindow::setCurrentConfigure);
     connect(m_tray, &TrayFlow::exitRequested, this, &MainWindow::exitSoftware);
-    m_tray->markConfiguration(m_profileBar->current());
     describeCloseButton();
+
+    m_profiles = new ProfileFlow(m_profileBar, m_tray, m_pages->mainSetting(), this);
+    connect(m_profiles, &ProfileFlow::shown, this, &MainWindow::describeTray);
+    connect(m_profiles, &ProfileFlow::warning, this, &MainWindow::sig_WarningTypeOnMainWindow);
+    connect(m_profiles, &ProfileFlow::warningWithMessage, this, &MainWindow::slot_showWarningDialogWithSpecifyMessage);
+    connect(m_profiles, &ProfileFlow::usage, this, &MainWindow::sig_SendEventMessageToGA);
+    // The window's own names for what the profiles ask of the bridge.
+    connect(m_profiles, &ProfileFlow::loadRequested, this, &MainWindow::sig_LoadFileAndeWriteIntoMouse);
+    connect(m_profiles, &ProfileFlow::convertRequested, this, &MainWindow::sig_TurnOldTxtFileToNewJsonFile);
+    connect(m_profiles, &ProfileFlow::resetRequested, this, &MainWindow::sig_ResetAllConfigFile);
+    connect(m_profiles, &ProfileFlow::exportRequested, this, &MainWindow::sig_ExportConfiguration);
+    connect(m_profiles, &ProfileFlow::importRequested, this, &MainWindow::sig_ImportConfiguration);
 }
 
 void MainWindow::initDesktop()
@@ -285,38 +289,25 @@ void MainWindow::createDialogs()
 void MainWindow::initMouseDataHandle()
 {
     DCDataHandle *h = m_host->bridge();
-    connect(this, &MainWindow::sig_ExportConfiguration, h, &DCDataHandle::slot_ExportConfiguration);
-    connect(this, &MainWindow::sig_ImportConfiguration, h, &DCDataHandle::slot_ImportConfiguration);
-    const auto tell = [this](bool ok, const QString &message) {
-        slot_showWarningDialogWithSpecifyMessage(warningNumber(ok ? WarningId::Notice : WarningId::FailedWithReason), message);
-    };
-    connect(h, &DCDataHandle::sig_ConfigurationExported, this, tell);
-    connect(h, &DCDataHandle::sig_ConfigurationImported, this, tell);
     // Each page connects its own requests and answers.
     for (BridgePage *page : m_pages->bridgePages())
         page->connectBridge(h);
     m_dialogs->connectBridge(h);
     m_session->connectBridge(h);
     m_pairing->connectBridge(h);
+    m_profiles->connectBridge(h);
     // The window's own names for what the flows ask of the bridge.
     connect(m_session, &DeviceSession::openRequested, this, &MainWindow::sig_OpenDevice);
     connect(m_session->batteryTimer(), &QTimer::timeout, this, &MainWindow::sig_GetBatteryPower);
     connect(m_pairing, &PairingFlow::startRequested, this, &MainWindow::sig_startCode);
     connect(m_pairing, &PairingFlow::stopRequested, this, &MainWindow::sig_stopCode);
     // Requests: every one crosses to the worker thread as a queued call.
-    connect(this, &MainWindow::sig_LoadFileAndeWriteIntoMouse, h,
-            &DCDataHandle::slot_LoadLocalConfigFileAndWriteIntoMouse, Qt::QueuedConnection);
     connect(this, &MainWindow::sig_LoadOnlyMouseFileIntoMouse, h,
             &DCDataHandle::slot_LoadOnlyLocalMouseConfigFileAndWriteIntoMouse, Qt::QueuedConnection);
     connect(this, &MainWindow::sig_LoadCurrentConfigImage, h, &DCDataHandle::slot_WriteImageToMouse);
-    connect(this, &MainWindow::sig_ResetAllConfigFile, h, &DCDataHandle::slot_ResetConfigToOriginal);
     connect(this, &MainWindow::sig_DissMissAllThings, h, &DCDataHandle::destroyUselessThings);
-    connect(this, &MainWindow::sig_TurnOldTxtFileToNewJsonFile, h, &DCDataHandle::slot_TurnOldTxtFileToNewJsonFile);
 
     // Answers.
-    connect(h, &DCDataHandle::sig_FactorySettingsRestored, this, [this] {
-        slot_showWarningDialogWithSpecifyMessage(warningNumber(WarningId::Notice), TextTable::text(TextTable::TextFactoryRestored));
-    });
     // A mouse that is there but cannot be opened says why, and where the
     // cause is the node's permission, what to do about it.
     connect(h, &DCDataHandle::sig_DeviceCannotOpen, this, [this](bool permission, const QString &reason) {
@@ -326,7 +317,6 @@ void MainWindow::initMouseDataHandle()
     connect(h, &DCDataHandle::sig_BatteryPower, this, &MainWindow::slot_BatteryPower);
     connect(h, &DCDataHandle::sig_BatteryPower, m_notifier, &Notifier::batteryValue);
     connect(h, &DCDataHandle::sig_VersionNumber, this, &MainWindow::slot_GetCurrentFirmVersion);
-    connect(h, &DCDataHandle::sig_SetCurrentConfigure, this, &MainWindow::showCurrentConfigButton);
     connect(h, &DCDataHandle::sig_CloseUpdateMouseDialog, this, &MainWindow::sig_CloseUpdateMouseDialog);
     connect(h, &DCDataHandle::sig_ShowUpdateWidget, this, &MainWindow::slot_ShowUpdateFirmwareWidget);
     m_host->start();
@@ -361,7 +351,7 @@ void MainWindow::initOnline()
             &MainWindow::slot_showWarningDialogWithSpecifyMessage);
     connect(cloud, &CloudSyncWidget::sig_LoginStateChanged, this, [this](bool loggedIn) { m_isLoggedIn = loggedIn; });
     connect(cloud, &CloudSyncWidget::sig_LoadConfigFileAfterDownloadSucced, this,
-            [this] { slot_LoadConfigFileAfterDownloadSucced(m_profileBar->current()); });
+            [this] { m_profiles->loadAfterDownload(m_profiles->current()); });
     // The transfers pump events while they wait: start them once the warning's click is over.
     connect(m_dialogs->warnings(), &WarningDialog::sig_StarToDownloadFile, cloud, &CloudSyncWidget::slot_StartDownload,
             Qt::QueuedConnection);
@@ -527,55 +517,15 @@ void MainWindow::on_ConfigureButton_2_clicked() { setCurrentConfigure(2); }
 void MainWindow::on_ConfigureButton_3_clicked() { setCurrentConfigure(3); }
 void MainWindow::on_ConfigureButton_4_clicked() { setCurrentConfigure(4); }
 void MainWindow::on_ConfigureButton_5_clicked() { setCurrentConfigure(5); }
+void MainWindow::setCurrentConfigure(int configNumber) { m_profiles->choose(configNumber); }
+void MainWindow::setCurrentConfigButton(int configNumber) { m_profiles->select(configNumber); }
+void MainWindow::showCurrentConfigButton(int configNumber) { m_profiles->show(configNumber); }
+void MainWindow::slot_ShowCurrentConfigButton(int configureButton) { m_profiles->select(configureButton); }
+void MainWindow::slot_LoadConfigFileAfterDownloadSucced(int configureButton) { m_profiles->loadAfterDownload(configureButton); }
+void MainWindow::on_ResetToOriginalButton_clicked() { m_profiles->askReset(); }
+void MainWindow::slot_ResetMouseToOriginal() { m_profiles->reset(); }
 void MainWindow::exportConfiguration(int configNumber) { m_profileBar->askExport(configNumber); }
 void MainWindow::importConfiguration(int configNumber) { m_profileBar->askImport(configNumber); }
-void MainWindow::slot_ShowCurrentConfigButton(int configureButton) { setCurrentConfigButton(configureButton); }
-
-void MainWindow::setCurrentConfigure(int configNumber)
-{
-    sendEvent(QStringLiteral("ConfigureButton"), TextTable::text(TextTable::TextConfiguration + configNumber));
-    setCurrentConfigButton(configNumber);
-}
-
-void MainWindow::showCurrentConfigButton(int configNumber)
-{
-    if (!m_profileBar->showCurrent(configNumber)) {
-        qCWarning(lcApp) << "showCurrentConfigButton out of range" << configNumber;
-        return;
-    }
-    m_pages->mainSetting()->setCurrentConfigNumber(configNumber);
-    m_tray->markConfiguration(configNumber);
-    describeTray();
-}
-
-void MainWindow::setCurrentConfigButton(int configNumber)
-{
-    if (configNumber < 1 || configNumber > ProfileBar::kConfigCount)
-        return;
-    showCurrentConfigButton(configNumber);
-    emit sig_LoadFileAndeWriteIntoMouse(configNumber);
-}
-
-void MainWindow::slot_LoadConfigFileAfterDownloadSucced(int configureButton)
-{
-    // Queued to the bridge in this order, so the profiles are converted before one is loaded.
-    emit sig_TurnOldTxtFileToNewJsonFile();
-    setCurrentConfigButton(configureButton);
-}
-
-void MainWindow::on_ResetToOriginalButton_clicked()
-{
-    sendEvent(QStringLiteral("ResetToOriginalButton"), TextTable::text(TextTable::TextRestoreFactory));
-    emit sig_WarningTypeOnMainWindow(warningNumber(WarningId::ResetToFactory));
-}
-
-void MainWindow::slot_ResetMouseToOriginal()
-{
-    sendEvent(QStringLiteral("ResetMouse"));
-    emit sig_ResetAllConfigFile();
-    if (QFile::exists(SettingsFiles::highestFunctionIniPath()))
-        SettingsFiles::removeHighestFunctionIni();
-}
 
 // ---------------------------------------------------------------- device state
 

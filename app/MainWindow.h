@@ -21,6 +21,7 @@ class VersionCheckFlow;
 class BridgeHost;
 class DeviceSession;
 class PairingFlow;
+class ProfileFlow;
 class TrayFlow;
 class QWidget;
 class CloudSyncWidget;
@@ -236,6 +237,7 @@ private:
     BridgeHost *m_host = nullptr;
     DeviceSession *m_session = nullptr;
     PairingFlow *m_pairing = nullptr;
+    ProfileFlow *m_profiles = nullptr;
 
     bool m_manualCheckNext = false; // the next software check is the support page's
     bool m_isLoggedIn = false;

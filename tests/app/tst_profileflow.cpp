@@ -1,0 +1,94 @@
+// The configurations' flow on its own: the bar, the tray's mark and the
+// settings page follow one choice, a choice is one usage event and one
+// load, and a downloaded configuration is converted before it is loaded.
+#include "app/ProfileBar.h"
+#include "app/ProfileFlow.h"
+#include "app/TrayFlow.h"
+#include "pages/MainSettingWidget.h"
+
+#include <QAction>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestProfileFlow : public QObject
+{
+    Q_OBJECT
+private:
+    static QAction *trayEntry(QWidget *window, int n)
+    {
+        return window->findChild<QAction *>(QStringLiteral("TrayConfigAction_%1").arg(n));
+    }
+
+private slots:
+    void chooseMarksEverywhereAndLoadsOnce()
+    {
+        QWidget window;
+        ProfileBar bar;
+        TrayFlow tray(&window, ProfileBar::kConfigCount, ProfileBar::caption);
+        MainSettingWidget settings;
+        ProfileFlow flow(&bar, &tray, &settings);
+        QSignalSpy load(&flow, &ProfileFlow::loadRequested);
+        QSignalSpy usage(&flow, &ProfileFlow::usage);
+
+        flow.choose(3);
+        QCOMPARE(load, (QList<QVariantList>{{3}}));
+        QCOMPARE(usage.count(), 1);
+        QCOMPARE(flow.current(), 3);
+        QCOMPARE(settings.currentConfigNumber(), 3);
+        QVERIFY(trayEntry(&window, 3)->isChecked());
+
+        // The bridge telling which configuration the mouse holds writes nothing back.
+        flow.show(2);
+        QCOMPARE(load.count(), 1);
+        QCOMPARE(flow.current(), 2);
+        QCOMPARE(settings.currentConfigNumber(), 2);
+
+        for (int outside : {0, 6, -1}) {
+            flow.select(outside);
+            flow.show(outside);
+        }
+        QCOMPARE(load.count(), 1);
+        QCOMPARE(flow.current(), 2);
+        QVERIFY(trayEntry(&window, 2)->isChecked());
+
+        // The tray's menu chooses as the bar does.
+        trayEntry(&window, 5)->trigger();
+        QCOMPARE(load.count(), 2);
+        QCOMPARE(load.last(), QVariantList{5});
+        QCOMPARE(usage.count(), 2);
+    }
+
+    void downloadConvertsBeforeLoading()
+    {
+        QWidget window;
+        ProfileBar bar;
+        TrayFlow tray(&window, ProfileBar::kConfigCount, ProfileBar::caption);
+        MainSettingWidget settings;
+        ProfileFlow flow(&bar, &tray, &settings);
+        QStringList order;
+        connect(&flow, &ProfileFlow::convertRequested, this, [&] { order << QStringLiteral("convert"); });
+        connect(&flow, &ProfileFlow::loadRequested, this, [&](int n) { order << QStringLiteral("load %1").arg(n); });
+        flow.loadAfterDownload(4);
+        QCOMPARE(order, (QStringList{QStringLiteral("convert"), QStringLiteral("load 4")}));
+    }
+
+    // The restore button only asks; the reset itself follows the user's yes.
+    void resetAsksFirst()
+    {
+        QWidget window;
+        ProfileBar bar;
+        TrayFlow tray(&window, ProfileBar::kConfigCount, ProfileBar::caption);
+        MainSettingWidget settings;
+        ProfileFlow flow(&bar, &tray, &settings);
+        QSignalSpy warning(&flow, &ProfileFlow::warning);
+        QSignalSpy reset(&flow, &ProfileFlow::resetRequested);
+        flow.askReset();
+        QCOMPARE(warning.count(), 1);
+        QCOMPARE(reset.count(), 0);
+        flow.reset();
+        QCOMPARE(reset.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestProfileFlow)
+#include "tst_profileflow.moc"
