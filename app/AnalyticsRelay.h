@@ -6,6 +6,10 @@
 
 #include <QObject>
 
+class DCDataHandle;
+class PageStack;
+class WindowDialogs;
+
 class AnalyticsRelay : public QObject
 {
     Q_OBJECT
@@ -19,6 +23,8 @@ public:
     {
         connect(source, signal, m_client, &GAnalytics::slot_SendEventMessageToGA, Qt::UniqueConnection);
     }
+    // Every page, every dialog over them, and the bridge.
+    void relayAll(const PageStack *pages, const WindowDialogs *dialogs, const DCDataHandle *bridge);
 
 private:
     GAnalytics *m_client;

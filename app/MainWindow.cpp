@@ -3,6 +3,7 @@
 #include "app/AnalyticsRelay.h"
 #include "app/BatteryIndicator.h"
 #include "app/BridgeHost.h"
+#include "app/DesktopLink.h"
 #include "app/ControlService.h"
 #include "app/DeviceSession.h"
 #include "app/FirmwareFlow.h"
@@ -27,18 +28,14 @@
 #include "model/Warning.h"
 #include "online/ServiceAddress.h"
 #include "pages/CloudSyncWidget.h"
-#include "pages/CodeWidget.h"
 #include "pages/DrawDialog.h"
 #include "pages/KeySettingDialog.h"
-#include "pages/LightSettingWidget.h"
 #include "pages/MacroEditWidget.h"
 #include "pages/MainSettingWidget.h"
 #include "pages/SupportWidget.h"
 #include "pages/TabOrder.h"
 #include "platform/AppPaths.h"
-#include "platform/Autostart.h"
 #include "platform/Log.h"
-#include "platform/PointerSettings.h"
 #include "platform/Process.h"
 #include "store/OperateToken.h"
 #include "store/SettingsFiles.h"
@@ -164,8 +161,6 @@ void MainWindow::buildWidgets()
     connect(support, &SupportWidget::sig_ShowFirmwareUpdate, this, [this] { showFirmwareUpdateForOpenMouse(true, false); });
     connect(support, &SupportWidget::sig_GoToMatchCode, this, &MainWindow::slot_GoToMatchCodePage);
     MainSettingWidget *settings = m_pages->mainSetting();
-    connect(settings, &MainSettingWidget::sig_SetPointSpeed, this, &MainWindow::slot_SetSysPointSpeed);
-    connect(settings, &MainSettingWidget::sig_SetTrolleySpeed, this, &MainWindow::slot_SetSysTrolleyValue);
     connect(settings, &MainSettingWidget::sig_showKeySettingDialog, this, &MainWindow::slot_showKeySettingDialog);
     connect(settings, &MainSettingWidget::sig_showDrawDialog, this, &MainWindow::slot_showDrawDialog);
 }
@@ -223,27 +218,7 @@ void MainWindow::createTrayIcon()
 void MainWindow::initDesktop()
 {
     m_notifier = new Notifier(m_tray->icon(), this);
-    m_notifier->setEnabled(SettingsFiles::notificationsEnabled());
-    connect(m_firmwareFlow, &FirmwareFlow::stateChanged, m_notifier, [this](FirmwareFlow::State state) {
-        using State = FirmwareFlow::State;
-        // The result's box is shown by the same warning a moment later in
-        // this turn of the event loop: the desktop hears of it after that.
-        if (state == State::Done || state == State::Failed)
-            QTimer::singleShot(0, m_notifier, [this, state] { m_notifier->firmwareUpdateEnded(state == State::Done); });
-    });
-    SupportWidget *support = m_pages->support();
-    support->setNotificationsEnabled(m_notifier->isEnabled());
-    support->setAutostartEnabled(Autostart::isEnabled());
-    connect(support, &SupportWidget::sig_NotificationsChanged, this, [this](bool enabled) {
-        m_notifier->setEnabled(enabled);
-        SettingsFiles::setNotificationsEnabled(enabled);
-    });
-    connect(support, &SupportWidget::sig_AutostartChanged, this, [support](bool enabled) {
-        QString why;
-        if (!Autostart::setEnabled(enabled, Autostart::programBesideThisOne(), &why))
-            qCWarning(lcApp).noquote() << "autostart could not be changed:" << why;
-        support->setAutostartEnabled(Autostart::isEnabled());
-    });
+    new DesktopLink(m_notifier, m_pages->support(), m_pages->mainSetting(), m_firmwareFlow, this);
 }
 
 void MainWindow::createDialogs()
@@ -371,16 +346,7 @@ void MainWindow::initOnline()
 
     auto *relay = new AnalyticsRelay(this);
     relay->relay(this, &MainWindow::sig_SendEventMessageToGA);
-    relay->relay(m_pages->mainSetting(), &MainSettingWidget::sig_SendEventMessageToGA);
-    relay->relay(m_pages->lighting(), &LightSettingWidget::sig_SendEventMessageToGA);
-    relay->relay(m_pages->macros(), &MacroEditWidget::sig_SendEventMessageToGA);
-    relay->relay(m_pages->cloud(), &CloudSyncWidget::sig_SendEventMessageToGA);
-    relay->relay(m_pages->pairing(), &CodeWidget::sig_SendUIEventMessageToGA);
-    relay->relay(m_dialogs->keys(), &KeySettingDialog::sig_SendEventMessageToGA);
-    relay->relay(m_dialogs->draw(), &DrawDialog::sig_SendEventMessageToGA);
-    relay->relay(m_dialogs->warnings(), &WarningDialog::sig_SendEventMessageToGA);
-    relay->relay(m_dialogs->update(), &UpdateMouseDialog::sig_SendEventMessageToGA);
-    relay->relay(m_host->bridge(), &DCDataHandle::sig_SendOperationEventMessageToGA);
+    relay->relayAll(m_pages, m_dialogs, m_host->bridge());
 }
 
 // ---------------------------------------------------------------- pages
@@ -483,17 +449,8 @@ void MainWindow::slot_SetHeaderButtonEnabled(bool state)
     m_header->setPageButtonsEnabled(state);
 }
 
-void MainWindow::slot_SetSysPointSpeed(int value)
-{
-    if (!PointerSettings::system().setPointerSpeed(value))
-        qCWarning(lcApp) << "pointer speed not applied" << value;
-}
-
-void MainWindow::slot_SetSysTrolleyValue(int value)
-{
-    if (!PointerSettings::system().setWheelLines(value))
-        qCWarning(lcApp) << "wheel lines not applied" << value;
-}
+void MainWindow::slot_SetSysPointSpeed(int value) { DesktopLink::setPointerSpeed(value); }
+void MainWindow::slot_SetSysTrolleyValue(int value) { DesktopLink::setWheelLines(value); }
 
 void MainWindow::slot_showKeySettingDialog(int changedButton, int buttonChangeType, int buttonTrueValue, int modifyKeyValue)
 {
