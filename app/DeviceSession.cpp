@@ -32,9 +32,6 @@ DeviceSession::DeviceSession(const FirmwareFlow *firmware, QObject *parent)
 
 void DeviceSession::connectBridge(DCDataHandle *bridge)
 {
-    connect(this, &DeviceSession::openRequested, bridge,
-            [bridge](uint pid, uint vid) { bridge->slot_OpenDevice(USHORT(pid), USHORT(vid)); });
-    connect(m_batteryTimer, &QTimer::timeout, bridge, &DCDataHandle::slot_GetBatteryPower);
     connect(bridge, &DCDataHandle::sig_OpenDeviceResult, this, &DeviceSession::openAnswered);
     connect(bridge, &DCDataHandle::sig_EndLoadingDialog, this, &DeviceSession::loadingEnded);
     // The bus is left alone while a firmware image is sent.

@@ -24,7 +24,8 @@ public:
     explicit DeviceSession(const FirmwareFlow *firmware, QObject *parent = nullptr);
 
     CheckDevice *presence() const { return m_presence; }
-    // Requests cross to the bridge's thread; its answers come back here.
+    // The bridge's answers (the open, pages filled, the bus watch paused
+    // during an update); the requests go out through the window's named signals.
     void connectBridge(DCDataHandle *bridge);
     // The chooser lists the mice present and switches to the one picked.
     void attachChooser(QComboBox *chooser);

@@ -271,12 +271,23 @@ void MainWindow::initMouseDataHandle()
     m_session->connectBridge(h);
     m_pairing->connectBridge(h);
     m_profiles->connectBridge(h);
-    // The window's own names for what the flows ask of the bridge.
+    // What the flows ask of the bridge goes out under the window's own names.
     connect(m_session, &DeviceSession::openRequested, this, &MainWindow::sig_OpenDevice);
     connect(m_session->batteryTimer(), &QTimer::timeout, this, &MainWindow::sig_GetBatteryPower);
     connect(m_pairing, &PairingFlow::startRequested, this, &MainWindow::sig_startCode);
     connect(m_pairing, &PairingFlow::stopRequested, this, &MainWindow::sig_stopCode);
-    // Requests: every one crosses to the worker thread as a queued call.
+    // Requests: every one crosses to the worker thread as a queued call; a
+    // configuration chosen while the bridge answers another is taken in turn.
+    connect(this, &MainWindow::sig_OpenDevice, h, [h](uint pid, uint vid) { h->slot_OpenDevice(USHORT(pid), USHORT(vid)); });
+    connect(this, &MainWindow::sig_GetBatteryPower, h, &DCDataHandle::slot_GetBatteryPower);
+    connect(this, &MainWindow::sig_startCode, h, &DCDataHandle::slot_startCode);
+    connect(this, &MainWindow::sig_stopCode, h, &DCDataHandle::slot_stopCode);
+    connect(this, &MainWindow::sig_LoadFileAndeWriteIntoMouse, h,
+            &DCDataHandle::slot_LoadLocalConfigFileAndWriteIntoMouse, Qt::QueuedConnection);
+    connect(this, &MainWindow::sig_TurnOldTxtFileToNewJsonFile, h, &DCDataHandle::slot_TurnOldTxtFileToNewJsonFile);
+    connect(this, &MainWindow::sig_ResetAllConfigFile, h, &DCDataHandle::slot_ResetConfigToOriginal);
+    connect(this, &MainWindow::sig_ExportConfiguration, h, &DCDataHandle::slot_ExportConfiguration);
+    connect(this, &MainWindow::sig_ImportConfiguration, h, &DCDataHandle::slot_ImportConfiguration);
     connect(this, &MainWindow::sig_LoadOnlyMouseFileIntoMouse, h,
             &DCDataHandle::slot_LoadOnlyLocalMouseConfigFileAndWriteIntoMouse, Qt::QueuedConnection);
     connect(this, &MainWindow::sig_LoadCurrentConfigImage, h, &DCDataHandle::slot_WriteImageToMouse);

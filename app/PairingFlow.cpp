@@ -16,8 +16,6 @@ PairingFlow::PairingFlow(PageStack *pages, HeaderBar *header, QObject *parent)
 
 void PairingFlow::connectBridge(DCDataHandle *bridge)
 {
-    connect(this, &PairingFlow::startRequested, bridge, &DCDataHandle::slot_startCode);
-    connect(this, &PairingFlow::stopRequested, bridge, &DCDataHandle::slot_stopCode);
     connect(bridge, &DCDataHandle::sig_startCode, this, &PairingFlow::started);
     connect(bridge, &DCDataHandle::sig_finishCode, this, &PairingFlow::finished);
 }

@@ -27,12 +27,6 @@ ProfileFlow::ProfileFlow(ProfileBar *bar, TrayFlow *tray, MainSettingWidget *set
 
 void ProfileFlow::connectBridge(DCDataHandle *h)
 {
-    // Queued: a choice made while the bridge answers another is taken in turn.
-    connect(this, &ProfileFlow::loadRequested, h, &DCDataHandle::slot_LoadLocalConfigFileAndWriteIntoMouse, Qt::QueuedConnection);
-    connect(this, &ProfileFlow::convertRequested, h, &DCDataHandle::slot_TurnOldTxtFileToNewJsonFile);
-    connect(this, &ProfileFlow::resetRequested, h, &DCDataHandle::slot_ResetConfigToOriginal);
-    connect(this, &ProfileFlow::exportRequested, h, &DCDataHandle::slot_ExportConfiguration);
-    connect(this, &ProfileFlow::importRequested, h, &DCDataHandle::slot_ImportConfiguration);
     connect(h, &DCDataHandle::sig_SetCurrentConfigure, this, &ProfileFlow::show);
     const auto tell = [this](bool ok, const QString &message) {
         emit warningWithMessage(warningNumber(ok ? WarningId::Notice : WarningId::FailedWithReason), message);

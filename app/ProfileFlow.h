@@ -18,7 +18,9 @@ class ProfileFlow : public QObject
     Q_OBJECT
 public:
     ProfileFlow(ProfileBar *bar, TrayFlow *tray, MainSettingWidget *settings, QObject *parent = nullptr);
-    // Loads, exports, imports, the factory reset and the bridge's answers.
+    // The bridge's answers: the configuration the mouse holds, export,
+    // import and reset results. The requests go out through the window's
+    // own named signals.
     void connectBridge(DCDataHandle *bridge);
 
     int current() const;
