@@ -37,7 +37,6 @@
 #include "platform/AppPaths.h"
 #include "platform/Log.h"
 #include "platform/Process.h"
-#include "store/OperateToken.h"
 #include "store/SettingsFiles.h"
 #include "store/TextTable.h"
 
@@ -115,37 +114,23 @@ void MainWindow::buildWidgets()
     m_titleBar = new TitleBar(central);
     connect(m_titleBar->minimumButton(), &QPushButton::clicked, this, &MainWindow::on_minimumButton_clicked);
     connect(m_titleBar->quitButton(), &QPushButton::clicked, this, &MainWindow::on_quitButton_clicked);
-    m_titleBar->minimumButton()->setToolTip(TextTable::text(TextTable::TextMinimiseTip));
-    m_titleBar->minimumButton()->setAccessibleName(TextTable::text(TextTable::TextMinimiseTip));
 
     m_pages = new PageStack(central);
     connect(m_pages, &PageStack::attached, this, &MainWindow::orderTabStops);
 
-    // The pages keep their designed size; on a screen too small for it (a
-    // large scale factor) the window shrinks to the screen and the content
-    // scrolls under the title bar, which stays in view.
-    m_content = new QWidget;
-    m_content->setObjectName(QStringLiteral("WindowContent"));
-    m_content->setFixedSize(kWindowSize.width(), kWindowSize.height() - m_titleBar->height());
-    auto *content = new QVBoxLayout(m_content);
-    content->setContentsMargins(0, 0, 0, 0);
-    content->setSpacing(0);
-    content->addWidget(buildHeader());
-    content->addWidget(m_pages, 1);
-    content->addWidget(buildFooter());
-    m_contentScroll = new QScrollArea(central);
-    m_contentScroll->setObjectName(QStringLiteral("WindowScrollArea"));
-    m_contentScroll->setFrameShape(QFrame::NoFrame);
-    // Only a frame that scrolls on small screens: not a Tab stop of its own
-    // (it still brings the focused control into view).
-    m_contentScroll->setFocusPolicy(Qt::NoFocus);
-    m_contentScroll->setWidget(m_content);
-
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("WindowContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(buildHeader());
+    column->addWidget(m_pages, 1);
+    column->addWidget(buildFooter());
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_titleBar);
-    layout->addWidget(m_contentScroll, 1);
+    layout->addWidget(ScreenFit::scrollingFrame(content, kWindowSize - QSize(0, m_titleBar->height())), 1);
     m_screenFit = new ScreenFit(this, kWindowSize);
     m_screenFit->fit();
 
@@ -335,7 +320,6 @@ void MainWindow::initOnline()
     CloudSyncWidget *cloud = m_pages->cloud();
     connect(cloud, &CloudSyncWidget::sig_ShowWarningDialogOnCloudSyncWidget, this,
             &MainWindow::slot_showWarningDialogWithSpecifyMessage);
-    connect(cloud, &CloudSyncWidget::sig_LoginStateChanged, this, [this](bool loggedIn) { m_isLoggedIn = loggedIn; });
     connect(cloud, &CloudSyncWidget::sig_LoadConfigFileAfterDownloadSucced, this,
             [this] { m_profiles->loadAfterDownload(m_profiles->current()); });
     // The transfers pump events while they wait: start them once the warning's click is over.
@@ -393,6 +377,7 @@ USHORT MainWindow::currentPid() const { return m_session->pid(); }
 int MainWindow::arrivalCount() const { return m_session->arrivalCount(); }
 bool MainWindow::isBatteryTimerRunning() const { return m_session->batteryTimer()->isActive(); }
 int MainWindow::batteryInterval() const { return m_session->batteryTimer()->interval(); }
+bool MainWindow::isLoggedIn() const { return m_pages->cloud()->isLoggedIn(); }
 bool MainWindow::isDeviceOpen() const { return m_session->isOpen(); }
 bool MainWindow::isPageFilled() const { return m_session->isFilled(); }
 bool MainWindow::pagesTakeInput() const { return m_pages->takesInput(); }
@@ -406,38 +391,21 @@ void MainWindow::showPage(int page)
     m_header->setPageButtonsVisible(page != MatchCodePage);
 }
 
-void MainWindow::on_MainSettingButton_clicked()
-{
-    sendEvent(QStringLiteral("MainSettingButton"));
-    showPage(MainSettingPage);
-}
+void MainWindow::on_MainSettingButton_clicked() { openPage(MainSettingPage, QStringLiteral("MainSettingButton")); }
+void MainWindow::on_LightSettingButton_clicked() { openPage(LightSettingPage, QStringLiteral("LightSettingButton")); }
+void MainWindow::on_MacroEditButton_clicked() { openPage(MacroEditPage, QStringLiteral("MacroEditButton")); }
+void MainWindow::on_SupportButton_clicked() { openPage(SupportPage, QStringLiteral("SupportButton")); }
+void MainWindow::on_CloudSyncButton_clicked() { openPage(CloudSyncPage, QStringLiteral("CloudSyncButton")); }
 
-void MainWindow::on_LightSettingButton_clicked()
+void MainWindow::openPage(int page, const QString &button)
 {
-    sendEvent(QStringLiteral("LightSettingButton"));
-    showPage(LightSettingPage);
-}
-
-void MainWindow::on_MacroEditButton_clicked()
-{
-    sendEvent(QStringLiteral("MacroEditButton"));
-    m_pages->macros()->reloadLists();
-    showPage(MacroEditPage);
-}
-
-void MainWindow::on_SupportButton_clicked()
-{
-    sendEvent(QStringLiteral("SupportButton"));
-    showPage(SupportPage);
-}
-
-void MainWindow::on_CloudSyncButton_clicked()
-{
-    sendEvent(QStringLiteral("CloudSyncButton"));
-    showPage(CloudSyncPage);
+    sendEvent(button);
+    if (page == MacroEditPage)
+        m_pages->macros()->reloadLists();
+    showPage(page);
     // The page itself says when cloud sync is not set up; asking to log in
     // is worth a dialog only where a service is configured, and once a run.
-    if (!m_isLoggedIn && !m_loginAsked && ServiceAddress::status() == ServiceAddress::Status::Ok) {
+    if (page == CloudSyncPage && !isLoggedIn() && !m_loginAsked && ServiceAddress::status() == ServiceAddress::Status::Ok) {
         m_loginAsked = true;
         slot_showWarningDialog(warningNumber(WarningId::NeedsLogIn));
     }
@@ -734,13 +702,11 @@ void MainWindow::slot_startWattingProcess()
 
 void MainWindow::checkTokenIsExit()
 {
-    const QString stored = OperateToken().GetToken();
-    m_isLoggedIn = !stored.isEmpty() && stored != QLatin1String("NULL");
+    m_pages->cloud()->refreshAccount();
 }
 
 void MainWindow::slot_quitUser()
 {
-    m_isLoggedIn = false;
     SettingsFiles::removeSystemIni();
     m_pages->cloud()->refreshAccount();
     showPage(MainSettingPage);

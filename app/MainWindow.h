@@ -79,7 +79,7 @@ public:
     bool isPageFilled() const;
     // Whether the settings pages take clicks and keys (not while a mouse is being opened).
     bool pagesTakeInput() const;
-    bool isLoggedIn() const { return m_isLoggedIn; }
+    bool isLoggedIn() const;
     // How often the battery is asked for while a mouse is open (3000 ms) and
     // the bus is polled (1000 ms); tests shorten them.
     void setTimerIntervals(int batteryMs, int presenceMs);
@@ -212,6 +212,8 @@ private:
     void SetMenuButtonStyleSheet(int button);
     // Shows a page; the page buttons hide on the pairing page.
     void showPage(int page);
+    // A page button's page, with its usage event.
+    void openPage(int page, const QString &button);
     // A mouse was opened: the window and the pages follow its model and link.
     void showOpenMouse(int mouseType, bool wireless);
     void bringToFront();
@@ -225,8 +227,6 @@ private:
     static constexpr QSize kWindowSize{960, 640};
     TitleBar *m_titleBar = nullptr;
     PageStack *m_pages = nullptr;
-    QWidget *m_content = nullptr;           // header, pages and footer at their designed size
-    QScrollArea *m_contentScroll = nullptr; // scrolls them when the screen is smaller
     HeaderBar *m_header = nullptr;
     ProfileBar *m_profileBar = nullptr;
     ScreenFit *m_screenFit = nullptr;
@@ -240,7 +240,6 @@ private:
     ProfileFlow *m_profiles = nullptr;
 
     bool m_manualCheckNext = false; // the next software check is the support page's
-    bool m_isLoggedIn = false;
     bool m_loginAsked = false; // the cloud page's log-in request was shown this run
     Notifier *m_notifier = nullptr;
     FirmwareFlow *m_firmwareFlow = nullptr;

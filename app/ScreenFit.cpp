@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QWidget>
 #include <QWindow>
 
@@ -42,4 +43,16 @@ void ScreenFit::fit()
         }
     }
     m_window->setFixedSize(size);
+}
+
+QScrollArea *ScreenFit::scrollingFrame(QWidget *content, QSize designed)
+{
+    content->setFixedSize(designed);
+    auto *frame = new QScrollArea;
+    frame->setObjectName(QStringLiteral("WindowScrollArea"));
+    frame->setFrameShape(QFrame::NoFrame);
+    // Not a Tab stop of its own (it still brings the focused control into view).
+    frame->setFocusPolicy(Qt::NoFocus);
+    frame->setWidget(content);
+    return frame;
 }

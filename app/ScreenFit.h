@@ -6,6 +6,7 @@
 #include <QSize>
 
 class QScreen;
+class QScrollArea;
 class QWidget;
 
 class ScreenFit : public QObject
@@ -18,6 +19,10 @@ public:
     void fit();
     // Once the window has its native window: fit to each screen it moves to.
     void follow();
+    // The content at its designed size in a frame that scrolls it when the
+    // window has been shrunk to a smaller screen (the title bar above it
+    // stays in view).
+    static QScrollArea *scrollingFrame(QWidget *content, QSize designed);
 
 private:
     void followScreen(QScreen *screen);

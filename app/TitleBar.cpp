@@ -1,5 +1,7 @@
 #include "app/TitleBar.h"
 
+#include "store/TextTable.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +24,8 @@ TitleBar::TitleBar(QWidget *parent) : QWidget(parent)
 
     m_minimumButton = new QPushButton(this);
     m_minimumButton->setObjectName(QStringLiteral("minimumButton"));
+    m_minimumButton->setToolTip(TextTable::text(TextTable::TextMinimiseTip));
+    m_minimumButton->setAccessibleName(TextTable::text(TextTable::TextMinimiseTip));
     m_quitButton = new QPushButton(this);
     m_quitButton->setObjectName(QStringLiteral("quitButton"));
     for (QPushButton *button : {m_minimumButton, m_quitButton}) {
