@@ -9,6 +9,7 @@
 #include "app/FirmwareFlow.h"
 #include "app/HeaderBar.h"
 #include "app/LoadingDialog.h"
+#include "app/MouseView.h"
 #include "app/NeedDeviceDialog.h"
 #include "app/Notifier.h"
 #include "app/PageStack.h"
@@ -188,7 +189,6 @@ void MainWindow::createTrayIcon()
     describeCloseButton();
 
     m_profiles = new ProfileFlow(m_profileBar, m_tray, m_pages->mainSetting(), this);
-    connect(m_profiles, &ProfileFlow::shown, this, &MainWindow::describeTray);
     connect(m_profiles, &ProfileFlow::warning, this, &MainWindow::sig_WarningTypeOnMainWindow);
     connect(m_profiles, &ProfileFlow::warningWithMessage, this, &MainWindow::slot_showWarningDialogWithSpecifyMessage);
     connect(m_profiles, &ProfileFlow::usage, this, &MainWindow::sig_SendEventMessageToGA);
@@ -209,9 +209,11 @@ void MainWindow::initDesktop()
 void MainWindow::createDialogs()
 {
     m_dialogs = new WindowDialogs(this, centralWidget(), m_firmwareFlow);
+    m_view = new MouseView(m_session, m_header, m_profileBar, m_pages, m_tray, m_dialogs, this);
+    connect(m_profiles, &ProfileFlow::shown, m_view, &MouseView::describeTray);
     connect(m_dialogs->needDevice(), &NeedDeviceDialog::sig_closeWindow, this, &MainWindow::slot_needDeviceDialogClienk);
     connect(m_dialogs->needDevice(), &NeedDeviceDialog::sig_ShowUpdateWidget, this, &MainWindow::slot_ShowUpdateFirmwareWidget);
-    connect(m_dialogs, &WindowDialogs::updateClosed, this, &MainWindow::showNeedDeviceDialogIfNoDevice);
+    connect(m_dialogs, &WindowDialogs::updateClosed, m_view, &MouseView::showOverlayIfNoMouse);
     connect(this, &MainWindow::sig_WarningTypeOnMainWindow, this, &MainWindow::slot_showWarningDialog);
     connect(this, &MainWindow::sig_ShowWarningWidgetWithSpecifyMessage, this,
             &MainWindow::slot_showWarningDialogWithSpecifyMessage);
@@ -285,7 +287,7 @@ void MainWindow::initMouseDataHandle()
         const int text = permission ? TextTable::TextCannotOpenPermission : TextTable::TextCannotOpen;
         slot_showWarningDialogWithSpecifyMessage(warningNumber(WarningId::FailedWithReason), TextTable::textWith(text, reason));
     });
-    connect(h, &DCDataHandle::sig_BatteryPower, this, &MainWindow::slot_BatteryPower);
+    connect(h, &DCDataHandle::sig_BatteryPower, m_view, &MouseView::batteryRead);
     connect(h, &DCDataHandle::sig_BatteryPower, m_notifier, &Notifier::batteryValue);
     connect(h, &DCDataHandle::sig_VersionNumber, this, &MainWindow::slot_GetCurrentFirmVersion);
     connect(h, &DCDataHandle::sig_CloseUpdateMouseDialog, this, &MainWindow::sig_CloseUpdateMouseDialog);
@@ -474,60 +476,25 @@ void MainWindow::showOpenMouse(int mouseType, bool wireless)
     emit sig_CheckLastSoftwareVersion(QStringLiteral("harrier"));
     setPagesTakeInput(false);
     m_notifier->mouseOpened();
-    needDeviceDialogHide();
-    m_header->showMouse(mouseType, wireless);
-    m_profileBar->setMouseType(mouseType);
-    // A mouse on its cable reports no charge; the indicator would only mislead.
-    // Nor is an empty outline shown until the first reading has come in.
-    m_header->battery()->setMouse(true, wireless);
-    setDeviceControlsEnabled(true);
-    describeTray();
     showPage(MainSettingPage);
-    m_pages->setMouseType(mouseType);
+    m_view->opened(mouseType, wireless);
 }
 
 void MainWindow::needDeviceDialogShow()
 {
     emit sig_RemoveReloadWidget();
     m_session->markClosed();
-    showNeedDeviceDialogIfNoDevice();
-    m_header->battery()->setMouse(false, false);
-    m_profileBar->setMouseType(0);
     m_versionCheck->firmwareRead(0, 0);
-    m_pages->support()->setFirmwareVersion(0);
-    m_pages->support()->setPairingAvailable(false);
-    m_pages->setMouseType(0);
-    setDeviceControlsEnabled(false);
-    describeTray();
+    m_view->closed();
 }
 
-void MainWindow::needDeviceDialogHide()
-{
-    m_dialogs->needDevice()->hide();
-}
-
-void MainWindow::showNeedDeviceDialogIfNoDevice()
-{
-    if (!m_session->isOpen())
-        m_dialogs->showNeedDevice();
-}
-
-void MainWindow::setDeviceControlsEnabled(bool enabled)
-{
-    m_profileBar->setControlsEnabled(enabled);
-    m_tray->setConfigurationsEnabled(enabled);
-}
+void MainWindow::needDeviceDialogHide() { m_dialogs->needDevice()->hide(); }
+void MainWindow::slot_BatteryPower(DWORD value) { m_view->batteryRead(value); }
 
 void MainWindow::setTimerIntervals(int batteryMs, int presenceMs)
 {
     m_session->batteryTimer()->setInterval(qMax(1, batteryMs));
     m_session->presence()->setPollInterval(presenceMs);
-}
-
-void MainWindow::slot_BatteryPower(DWORD value)
-{
-    m_header->battery()->setValue(value);
-    describeTray();
 }
 
 // ---------------------------------------------------------------- versions
@@ -579,7 +546,7 @@ void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     m_screenFit->follow();
-    showNeedDeviceDialogIfNoDevice();
+    m_view->showOverlayIfNoMouse();
 }
 
 bool MainWindow::event(QEvent *event)
@@ -615,14 +582,6 @@ void MainWindow::on_quitButton_clicked()
     // The first time, say where the program went: a window that vanishes
     // while the program runs on is otherwise easy to take for a quit.
     m_notifier->keptInTray();
-}
-
-void MainWindow::describeTray()
-{
-    QString charge;
-    if (m_session->isOpen() && m_session->isWireless() && !m_header->battery()->percent().isEmpty())
-        charge = TextTable::textWith(TextTable::TextBatteryTip, m_header->battery()->percent());
-    m_tray->describe(m_session->openMouseName(), charge, m_session->isOpen() ? m_profileBar->current() : 0);
 }
 
 void MainWindow::describeCloseButton()

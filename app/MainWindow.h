@@ -21,6 +21,7 @@ class VersionCheckFlow;
 class BridgeHost;
 class DeviceSession;
 class PairingFlow;
+class MouseView;
 class ProfileFlow;
 class TrayFlow;
 class QWidget;
@@ -195,8 +196,6 @@ private:
     void setPagesTakeInput(bool take);
     // The close button's name: "Close to tray" with a tray, "Exit" without.
     void describeCloseButton();
-    // The tray's tooltip (mouse, charge, configuration) and the menu's mouse line.
-    void describeTray();
 
     // The update view for the open mouse's model (a model of the user's choice without one).
     void showFirmwareUpdateForOpenMouse(bool isLocalUpdateState, bool isUpdateNow);
@@ -207,7 +206,6 @@ private:
     void initMouseDataHandle();
     void initCheckDevice();
     void initOnline();
-    void showNeedDeviceDialogIfNoDevice();
     void setCurrentConfigure(int configNumber);
     void SetMenuButtonStyleSheet(int button);
     // Shows a page; the page buttons hide on the pairing page.
@@ -222,7 +220,6 @@ private:
     void exitSoftware();
     // True (and the quit remembered) while a firmware image is being sent.
     bool deferQuitWhileUpdating();
-    void setDeviceControlsEnabled(bool enabled);
 
     static constexpr QSize kWindowSize{960, 640};
     TitleBar *m_titleBar = nullptr;
@@ -237,6 +234,7 @@ private:
     BridgeHost *m_host = nullptr;
     DeviceSession *m_session = nullptr;
     PairingFlow *m_pairing = nullptr;
+    MouseView *m_view = nullptr;
     ProfileFlow *m_profiles = nullptr;
 
     bool m_manualCheckNext = false; // the next software check is the support page's
