@@ -435,17 +435,12 @@ void MainWindow::slot_SetSysTrolleyValue(int value) { DesktopLink::setWheelLines
 
 void MainWindow::slot_showKeySettingDialog(int changedButton, int buttonChangeType, int buttonTrueValue, int modifyKeyValue)
 {
-    m_dialogs->keys()->setMouseType(m_session->mouseType());
-    m_dialogs->keys()->setButton(changedButton);
-    m_dialogs->keys()->setTrueMouseValue(buttonChangeType, buttonTrueValue, modifyKeyValue);
-    m_dialogs->keys()->show();
+    m_dialogs->showKeys(m_session->mouseType(), changedButton, buttonChangeType, buttonTrueValue, modifyKeyValue);
 }
 
 void MainWindow::slot_showDrawDialog()
 {
-    m_dialogs->draw()->initDrawDialog(m_session->mouseType(), m_profileBar->current());
-    m_dialogs->draw()->move(geometry().center() - m_dialogs->draw()->rect().center());
-    m_dialogs->draw()->show();
+    m_dialogs->showDraw(m_session->mouseType(), m_profileBar->current());
 }
 
 // ---------------------------------------------------------------- profiles

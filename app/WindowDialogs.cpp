@@ -83,6 +83,21 @@ void WindowDialogs::showUpdate(bool changeable, bool local, int mouseType, bool 
         m_update->startUpdate();
 }
 
+void WindowDialogs::showKeys(int mouseType, int button, int changeType, int trueValue, int modifierKey)
+{
+    m_keys->setMouseType(mouseType);
+    m_keys->setButton(button);
+    m_keys->setTrueMouseValue(changeType, trueValue, modifierKey);
+    m_keys->show();
+}
+
+void WindowDialogs::showDraw(int mouseType, int configuration)
+{
+    m_draw->initDrawDialog(mouseType, configuration);
+    m_draw->move(m_window->geometry().center() - m_draw->rect().center());
+    m_draw->show();
+}
+
 void WindowDialogs::showNeedDevice()
 {
     // Shown over the window only: a window resting in the tray stays out of sight.

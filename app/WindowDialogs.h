@@ -41,6 +41,10 @@ public:
     void showWarning(int warning, const QString &message);
     // The update view over the pages (model 0: the user picks one); `now` starts the update.
     void showUpdate(bool changeable, bool local, int mouseType, bool now);
+    // The button-assignment editor for one button of the open model, with what the mouse holds for it.
+    void showKeys(int mouseType, int button, int changeType, int trueValue, int modifierKey);
+    // The screen editor for the open model's configuration n, centred on the window.
+    void showDraw(int mouseType, int configuration);
     // The no-mouse overlay, over a window in view and not in front of the update view.
     void showNeedDevice();
     // The mouse went away: its boxes go with it, and the button and screen
