@@ -8,6 +8,7 @@
 
 class ControlService;
 class DCDataHandle;
+class MainWindow;
 class QThread;
 
 class BridgeHost : public QObject
@@ -19,6 +20,9 @@ public:
 
     DCDataHandle *bridge() const { return m_bridge; }
     ControlService *control() const { return m_control; }
+    // The window's named requests, each a queued call into the bridge: a
+    // configuration chosen while the bridge answers another is taken in turn.
+    void serve(MainWindow *window);
     // Starts the bridge's thread, once every connection to it is made.
     void start();
 

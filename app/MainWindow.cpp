@@ -1,7 +1,6 @@
 #include "app/MainWindow.h"
 
 #include "app/AnalyticsRelay.h"
-#include "app/BatteryIndicator.h"
 #include "app/BridgeHost.h"
 #include "app/DesktopLink.h"
 #include "app/ControlService.h"
@@ -23,6 +22,7 @@
 #include "app/UpdateMouseDialog.h"
 #include "app/VersionCheckFlow.h"
 #include "app/WindowDialogs.h"
+#include "app/WindowPresence.h"
 #include "app/WarningDialog.h"
 #include "data/DCDataHandle.h"
 #include "device/CheckDevice.h"
@@ -42,10 +42,7 @@
 #include "store/TextTable.h"
 
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QFile>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -54,6 +51,10 @@ static_assert(int(MainWindow::MatchCodePage) == int(PageStack::MatchCodePage), "
 namespace {
 
 const char kRestarterProgram[] = "TestRestart3.exe";
+// The page buttons' names by page, as their usage events carry them.
+const char *const kPageButtons[] = {"MainSettingButton", "LightSettingButton", "MacroEditButton", "SupportButton",
+                                    "CloudSyncButton"};
+static_assert(sizeof(kPageButtons) / sizeof(*kPageButtons) == HeaderBar::kPageCount, "a name for every page button");
 
 } // namespace
 
@@ -61,7 +62,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     Startup::initResources();
     m_firmwareFlow = new FirmwareFlow(this);
-    connect(m_firmwareFlow, &FirmwareFlow::quitNow, this, &MainWindow::exitSoftware);
     m_host = new BridgeHost(this);
     m_session = new DeviceSession(m_firmwareFlow, this);
     buildWidgets();
@@ -138,12 +138,6 @@ void MainWindow::buildWidgets()
     m_pairing = new PairingFlow(m_pages, m_header, this);
     connect(m_pairing, &PairingFlow::warning, this, &MainWindow::slot_showWarningDialog);
     SupportWidget *support = m_pages->support();
-    connect(support, &SupportWidget::sig_CheckSoftwareVersion, this, [this] {
-        m_pages->support()->setUpdateButtonEnabled(false);
-        sendEvent(QStringLiteral("CheckSoftwareVersion"));
-        m_manualCheckNext = true;
-        emit sig_CheckLastSoftwareVersion(QStringLiteral("harrier"));
-    });
     connect(support, &SupportWidget::sig_ShowFirmwareUpdate, this, [this] { showFirmwareUpdateForOpenMouse(true, false); });
     connect(support, &SupportWidget::sig_GoToMatchCode, this, &MainWindow::slot_GoToMatchCodePage);
     MainSettingWidget *settings = m_pages->mainSetting();
@@ -154,12 +148,7 @@ void MainWindow::buildWidgets()
 QWidget *MainWindow::buildHeader()
 {
     m_header = new HeaderBar;
-    void (MainWindow::*clicked[HeaderBar::kPageCount])() = {
-        &MainWindow::on_MainSettingButton_clicked, &MainWindow::on_LightSettingButton_clicked,
-        &MainWindow::on_MacroEditButton_clicked, &MainWindow::on_SupportButton_clicked,
-        &MainWindow::on_CloudSyncButton_clicked,
-    };
-    connect(m_header, &HeaderBar::pageRequested, this, [this, clicked](int page) { (this->*clicked[page])(); });
+    connect(m_header, &HeaderBar::pageRequested, this, &MainWindow::openPage);
     // The pairing page is reached from the support page: no page button is marked then.
     connect(m_pages, &QStackedWidget::currentChanged, this, &MainWindow::SetMenuButtonStyleSheet);
     return m_header;
@@ -168,12 +157,7 @@ QWidget *MainWindow::buildHeader()
 QWidget *MainWindow::buildFooter()
 {
     m_profileBar = new ProfileBar;
-    void (MainWindow::*clicked[ProfileBar::kConfigCount])() = {
-        &MainWindow::on_ConfigureButton_1_clicked, &MainWindow::on_ConfigureButton_2_clicked,
-        &MainWindow::on_ConfigureButton_3_clicked, &MainWindow::on_ConfigureButton_4_clicked,
-        &MainWindow::on_ConfigureButton_5_clicked,
-    };
-    connect(m_profileBar, &ProfileBar::configurationClicked, this, [this, clicked](int n) { (this->*clicked[n - 1])(); });
+    connect(m_profileBar, &ProfileBar::configurationClicked, this, &MainWindow::setCurrentConfigure);
     return m_profileBar;
 }
 
@@ -181,12 +165,6 @@ void MainWindow::createTrayIcon()
 {
     m_tray = new TrayFlow(this, ProfileBar::kConfigCount, ProfileBar::caption);
     connect(m_tray, &TrayFlow::activated, this, &MainWindow::on_activatedSysTrayIcon);
-    connect(m_tray, &TrayFlow::showWindowRequested, this, [this] {
-        raise();
-        showNormal();
-    });
-    connect(m_tray, &TrayFlow::exitRequested, this, &MainWindow::exitSoftware);
-    describeCloseButton();
 
     m_profiles = new ProfileFlow(m_profileBar, m_tray, m_pages->mainSetting(), this);
     connect(m_profiles, &ProfileFlow::warning, this, &MainWindow::sig_WarningTypeOnMainWindow);
@@ -210,6 +188,8 @@ void MainWindow::createDialogs()
 {
     m_dialogs = new WindowDialogs(this, centralWidget(), m_firmwareFlow);
     m_view = new MouseView(m_session, m_header, m_profileBar, m_pages, m_tray, m_dialogs, this);
+    m_presence = new WindowPresence(this, m_tray, m_notifier, m_firmwareFlow, m_dialogs->update(), m_titleBar->quitButton());
+    connect(m_presence, &WindowPresence::quitRequested, this, &MainWindow::QuitTheApplication);
     connect(m_profiles, &ProfileFlow::shown, m_view, &MouseView::describeTray);
     connect(m_dialogs->needDevice(), &NeedDeviceDialog::sig_closeWindow, this, &MainWindow::slot_needDeviceDialogClienk);
     connect(m_dialogs->needDevice(), &NeedDeviceDialog::sig_ShowUpdateWidget, this, &MainWindow::slot_ShowUpdateFirmwareWidget);
@@ -217,9 +197,7 @@ void MainWindow::createDialogs()
     connect(this, &MainWindow::sig_WarningTypeOnMainWindow, this, &MainWindow::slot_showWarningDialog);
     connect(this, &MainWindow::sig_ShowWarningWidgetWithSpecifyMessage, this,
             &MainWindow::slot_showWarningDialogWithSpecifyMessage);
-    connect(this, &MainWindow::sig_RemoveReloadWidget, m_dialogs->loading(), &LoadingDialog::slot_End);
-    connect(this, &MainWindow::sig_RemoveWarningWidget, m_dialogs, &WindowDialogs::removeMouseWarnings);
-    connect(this, &MainWindow::sig_CloseKeySettingDialog, m_dialogs, &WindowDialogs::closeEditors);
+    m_dialogs->follow(this);
     connect(m_dialogs->keys(), &KeySettingDialog::sig_MacroNamesGiven, m_pages->mainSetting(),
             &MainSettingWidget::slot_RememberMacroNames);
     connect(m_pages->macros(), &MacroEditWidget::sig_ShowWarningWidgetOnMacroEditWidget, this,
@@ -238,14 +216,6 @@ void MainWindow::createDialogs()
     connect(w, &WarningDialog::sig_GoToSupportWidget, this, [this] { showPage(SupportPage); });
     connect(w, &WarningDialog::sig_RestartSoftware, this, &MainWindow::slot_startWattingProcess);
     connect(w, &WarningDialog::sig_ConfigRevcover, this, &MainWindow::slot_ShowCurrentConfigButton);
-    connect(w, &WarningDialog::sig_UpdateFirmwareNow, this, &MainWindow::sig_UpdateFirmwareNow);
-    connect(w, &WarningDialog::sig_UpdateFirmwareNow_Tern, this, &MainWindow::sig_UpdateFirmwareNow_Tern);
-    connect(w, &WarningDialog::sig_UpdateButtonEnable, this, &MainWindow::sig_UpdateButtonEnable);
-    UpdateMouseDialog *u = m_dialogs->update();
-    connect(this, &MainWindow::sig_UpdateFirmwareNow, u, &UpdateMouseDialog::startUpdate);
-    connect(this, &MainWindow::sig_UpdateFirmwareNow_Tern, u, &UpdateMouseDialog::startUpdate);
-    connect(this, &MainWindow::sig_UpdateButtonEnable, u, &UpdateMouseDialog::slot_EnableUpdateButton);
-    connect(this, &MainWindow::sig_CloseUpdateMouseDialog, u, &UpdateMouseDialog::hide);
 }
 
 void MainWindow::initMouseDataHandle()
@@ -263,30 +233,9 @@ void MainWindow::initMouseDataHandle()
     connect(m_session->batteryTimer(), &QTimer::timeout, this, &MainWindow::sig_GetBatteryPower);
     connect(m_pairing, &PairingFlow::startRequested, this, &MainWindow::sig_startCode);
     connect(m_pairing, &PairingFlow::stopRequested, this, &MainWindow::sig_stopCode);
-    // Requests: every one crosses to the worker thread as a queued call; a
-    // configuration chosen while the bridge answers another is taken in turn.
-    connect(this, &MainWindow::sig_OpenDevice, h, [h](uint pid, uint vid) { h->slot_OpenDevice(USHORT(pid), USHORT(vid)); });
-    connect(this, &MainWindow::sig_GetBatteryPower, h, &DCDataHandle::slot_GetBatteryPower);
-    connect(this, &MainWindow::sig_startCode, h, &DCDataHandle::slot_startCode);
-    connect(this, &MainWindow::sig_stopCode, h, &DCDataHandle::slot_stopCode);
-    connect(this, &MainWindow::sig_LoadFileAndeWriteIntoMouse, h,
-            &DCDataHandle::slot_LoadLocalConfigFileAndWriteIntoMouse, Qt::QueuedConnection);
-    connect(this, &MainWindow::sig_TurnOldTxtFileToNewJsonFile, h, &DCDataHandle::slot_TurnOldTxtFileToNewJsonFile);
-    connect(this, &MainWindow::sig_ResetAllConfigFile, h, &DCDataHandle::slot_ResetConfigToOriginal);
-    connect(this, &MainWindow::sig_ExportConfiguration, h, &DCDataHandle::slot_ExportConfiguration);
-    connect(this, &MainWindow::sig_ImportConfiguration, h, &DCDataHandle::slot_ImportConfiguration);
-    connect(this, &MainWindow::sig_LoadOnlyMouseFileIntoMouse, h,
-            &DCDataHandle::slot_LoadOnlyLocalMouseConfigFileAndWriteIntoMouse, Qt::QueuedConnection);
-    connect(this, &MainWindow::sig_LoadCurrentConfigImage, h, &DCDataHandle::slot_WriteImageToMouse);
-    connect(this, &MainWindow::sig_DissMissAllThings, h, &DCDataHandle::destroyUselessThings);
+    m_host->serve(this);
 
     // Answers.
-    // A mouse that is there but cannot be opened says why, and where the
-    // cause is the node's permission, what to do about it.
-    connect(h, &DCDataHandle::sig_DeviceCannotOpen, this, [this](bool permission, const QString &reason) {
-        const int text = permission ? TextTable::TextCannotOpenPermission : TextTable::TextCannotOpen;
-        slot_showWarningDialogWithSpecifyMessage(warningNumber(WarningId::FailedWithReason), TextTable::textWith(text, reason));
-    });
     connect(h, &DCDataHandle::sig_BatteryPower, m_view, &MouseView::batteryRead);
     connect(h, &DCDataHandle::sig_BatteryPower, m_notifier, &Notifier::batteryValue);
     connect(h, &DCDataHandle::sig_VersionNumber, this, &MainWindow::slot_GetCurrentFirmVersion);
@@ -329,17 +278,14 @@ void MainWindow::initOnline()
             Qt::QueuedConnection);
 
     m_versionCheck = new VersionCheckFlow(this);
-    // A check the support page's button asked for says every outcome.
-    connect(this, &MainWindow::sig_CheckLastSoftwareVersion, m_versionCheck, [this] {
-        m_versionCheck->checkSoftware(m_manualCheckNext);
-        m_manualCheckNext = false;
+    m_versionCheck->attach(m_pages->support(), m_dialogs->warnings(), m_firmwareFlow);
+    connect(m_versionCheck, &VersionCheckFlow::checkAsked, this, [this] {
+        sendEvent(QStringLiteral("CheckSoftwareVersion"));
+        emit sig_CheckLastSoftwareVersion(QStringLiteral("harrier"));
     });
-    connect(m_versionCheck, &VersionCheckFlow::softwareCheckEnded, this, [this] { m_pages->support()->setUpdateButtonEnabled(true); });
-    connect(m_versionCheck, &VersionCheckFlow::downloadOffered, m_dialogs->warnings(), &WarningDialog::setDownloadPath);
+    connect(this, &MainWindow::sig_CheckLastSoftwareVersion, m_versionCheck, &VersionCheckFlow::checkRequested);
     connect(m_versionCheck, &VersionCheckFlow::warning, this, &MainWindow::slot_showWarningDialog);
     connect(m_versionCheck, &VersionCheckFlow::warningWithMessage, this, &MainWindow::slot_showWarningDialogWithSpecifyMessage);
-    connect(m_versionCheck, &VersionCheckFlow::firmwareCheckStarted, m_firmwareFlow, &FirmwareFlow::versionCheckStarted);
-    connect(m_versionCheck, &VersionCheckFlow::firmwareCheckEnded, m_firmwareFlow, &FirmwareFlow::versionCheckEnded);
 
     auto *relay = new AnalyticsRelay(this);
     relay->relay(this, &MainWindow::sig_SendEventMessageToGA);
@@ -393,15 +339,17 @@ void MainWindow::showPage(int page)
     m_header->setPageButtonsVisible(page != MatchCodePage);
 }
 
-void MainWindow::on_MainSettingButton_clicked() { openPage(MainSettingPage, QStringLiteral("MainSettingButton")); }
-void MainWindow::on_LightSettingButton_clicked() { openPage(LightSettingPage, QStringLiteral("LightSettingButton")); }
-void MainWindow::on_MacroEditButton_clicked() { openPage(MacroEditPage, QStringLiteral("MacroEditButton")); }
-void MainWindow::on_SupportButton_clicked() { openPage(SupportPage, QStringLiteral("SupportButton")); }
-void MainWindow::on_CloudSyncButton_clicked() { openPage(CloudSyncPage, QStringLiteral("CloudSyncButton")); }
+void MainWindow::on_MainSettingButton_clicked() { openPage(MainSettingPage); }
+void MainWindow::on_LightSettingButton_clicked() { openPage(LightSettingPage); }
+void MainWindow::on_MacroEditButton_clicked() { openPage(MacroEditPage); }
+void MainWindow::on_SupportButton_clicked() { openPage(SupportPage); }
+void MainWindow::on_CloudSyncButton_clicked() { openPage(CloudSyncPage); }
 
-void MainWindow::openPage(int page, const QString &button)
+void MainWindow::openPage(int page)
 {
-    sendEvent(button);
+    if (page < 0 || page > CloudSyncPage)
+        return;
+    sendEvent(QLatin1String(kPageButtons[page]));
     if (page == MacroEditPage)
         m_pages->macros()->reloadLists();
     showPage(page);
@@ -569,37 +517,13 @@ void MainWindow::on_minimumButton_clicked()
 void MainWindow::on_quitButton_clicked()
 {
     sendEvent(QStringLiteral("quitButton"));
-    // Without a tray there would be no way back to a hidden window: closing
-    // it is quitting then, and the button says so (describeCloseButton).
-    if (!m_tray->isShown())
-        return exitSoftware();
-    hide();
-    // The first time, say where the program went: a window that vanishes
-    // while the program runs on is otherwise easy to take for a quit.
-    m_notifier->keptInTray();
-}
-
-void MainWindow::describeCloseButton()
-{
-    const int text = m_tray->isShown() ? TextTable::TextCloseTip : TextTable::TextTrayExit;
-    m_titleBar->quitButton()->setToolTip(TextTable::text(text));
-    m_titleBar->quitButton()->setAccessibleName(TextTable::text(text));
-}
-
-void MainWindow::bringToFront()
-{
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    show();
-    setWindowFlags(windowFlags() & ~Qt::WindowStaysOnTopHint);
-    showNormal();
-    raise();
-    activateWindow();
+    m_presence->closeClicked();
 }
 
 void MainWindow::on_activatedSysTrayIcon(QSystemTrayIcon::ActivationReason reason)
 {
     if (reason == QSystemTrayIcon::Trigger)
-        bringToFront();
+        m_presence->bringToFront();
 }
 
 void MainWindow::slotMessageReceived(const QString &msg)
@@ -607,7 +531,7 @@ void MainWindow::slotMessageReceived(const QString &msg)
     // Starting the program again is asking for its window: it comes to the
     // front, as the tray icon brings it, with no box to dismiss.
     qCDebug(lcApp).noquote() << "another start asked for the window:" << msg;
-    bringToFront();
+    m_presence->bringToFront();
 }
 
 void MainWindow::slot_needDeviceDialogClienk()
@@ -615,35 +539,16 @@ void MainWindow::slot_needDeviceDialogClienk()
     exitSoftware();
 }
 
-bool MainWindow::deferQuitWhileUpdating()
-{
-    // Stopping half way through the image would leave the mouse without a
-    // working firmware: the program ends once the transfer has, with its
-    // progress in view meanwhile.
-    if (!m_firmwareFlow->deferQuit())
-        return false;
-    bringToFront();
-    m_dialogs->update()->show();
-    m_dialogs->update()->raise();
-    return true;
-}
-
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (deferQuitWhileUpdating())
+    if (m_presence->deferQuit())
         return event->ignore();
     QMainWindow::closeEvent(event);
 }
 
 void MainWindow::exitSoftware()
 {
-    if (deferQuitWhileUpdating())
-        return;
-    // Leave through the event loop (start-up connects this to quit), so the
-    // bridge finishes the request it is running and its thread is joined
-    // before the process ends.
-    m_tray->hide();
-    emit QuitTheApplication();
+    m_presence->quit();
 }
 
 void MainWindow::slot_startWattingProcess()

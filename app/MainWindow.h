@@ -22,6 +22,7 @@ class BridgeHost;
 class DeviceSession;
 class PairingFlow;
 class MouseView;
+class WindowPresence;
 class ProfileFlow;
 class TrayFlow;
 class QWidget;
@@ -194,8 +195,6 @@ private:
     // Tab goes through the header, the pages and the profile bar, in that order.
     void orderTabStops();
     void setPagesTakeInput(bool take);
-    // The close button's name: "Close to tray" with a tray, "Exit" without.
-    void describeCloseButton();
 
     // The update view for the open mouse's model (a model of the user's choice without one).
     void showFirmwareUpdateForOpenMouse(bool isLocalUpdateState, bool isUpdateNow);
@@ -211,15 +210,12 @@ private:
     // Shows a page; the page buttons hide on the pairing page.
     void showPage(int page);
     // A page button's page, with its usage event.
-    void openPage(int page, const QString &button);
+    void openPage(int page);
     // A mouse was opened: the window and the pages follow its model and link.
     void showOpenMouse(int mouseType, bool wireless);
-    void bringToFront();
     void checkTokenIsExit();
     void sendEvent(const QString &action, const QString &label = QString());
     void exitSoftware();
-    // True (and the quit remembered) while a firmware image is being sent.
-    bool deferQuitWhileUpdating();
 
     static constexpr QSize kWindowSize{960, 640};
     TitleBar *m_titleBar = nullptr;
@@ -235,9 +231,9 @@ private:
     DeviceSession *m_session = nullptr;
     PairingFlow *m_pairing = nullptr;
     MouseView *m_view = nullptr;
+    WindowPresence *m_presence = nullptr;
     ProfileFlow *m_profiles = nullptr;
 
-    bool m_manualCheckNext = false; // the next software check is the support page's
     bool m_loginAsked = false; // the cloud page's log-in request was shown this run
     Notifier *m_notifier = nullptr;
     FirmwareFlow *m_firmwareFlow = nullptr;

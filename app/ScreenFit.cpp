@@ -45,7 +45,7 @@ void ScreenFit::fit()
     m_window->setFixedSize(size);
 }
 
-QScrollArea *ScreenFit::scrollingFrame(QWidget *content, QSize designed)
+QWidget *ScreenFit::scrollingFrame(QWidget *content, QSize designed)
 {
     content->setFixedSize(designed);
     auto *frame = new QScrollArea;

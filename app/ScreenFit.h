@@ -6,7 +6,6 @@
 #include <QSize>
 
 class QScreen;
-class QScrollArea;
 class QWidget;
 
 class ScreenFit : public QObject
@@ -22,7 +21,7 @@ public:
     // The content at its designed size in a frame that scrolls it when the
     // window has been shrunk to a smaller screen (the title bar above it
     // stays in view).
-    static QScrollArea *scrollingFrame(QWidget *content, QSize designed);
+    static QWidget *scrollingFrame(QWidget *content, QSize designed);
 
 private:
     void followScreen(QScreen *screen);

@@ -1,8 +1,11 @@
 #include "app/VersionCheckFlow.h"
 
+#include "app/FirmwareFlow.h"
+#include "app/WarningDialog.h"
 #include "model/ProductTable.h"
 #include "model/Warning.h"
 #include "online/AccountOperations.h"
+#include "pages/SupportWidget.h"
 #include "platform/Log.h"
 #include "store/SettingsFiles.h"
 
@@ -19,6 +22,26 @@ VersionCheckFlow::VersionCheckFlow(QObject *parent)
             [this](int rCode, const QString &, const QString &version, const QString &, const QString &) {
                 firmwareAnswered(rCode, version);
             });
+}
+
+void VersionCheckFlow::attach(SupportWidget *support, WarningDialog *warnings, FirmwareFlow *firmware)
+{
+    connect(support, &SupportWidget::sig_CheckSoftwareVersion, this, [this, support] {
+        support->setUpdateButtonEnabled(false);
+        m_manualNext = true;
+        emit checkAsked();
+    });
+    connect(this, &VersionCheckFlow::softwareCheckEnded, support, [support] { support->setUpdateButtonEnabled(true); });
+    connect(this, &VersionCheckFlow::downloadOffered, warnings, &WarningDialog::setDownloadPath);
+    connect(this, &VersionCheckFlow::firmwareCheckStarted, firmware, &FirmwareFlow::versionCheckStarted);
+    connect(this, &VersionCheckFlow::firmwareCheckEnded, firmware, &FirmwareFlow::versionCheckEnded);
+}
+
+void VersionCheckFlow::checkRequested()
+{
+    // A check the support page's button asked for says every outcome.
+    checkSoftware(m_manualNext);
+    m_manualNext = false;
 }
 
 void VersionCheckFlow::checkSoftware(bool manual)

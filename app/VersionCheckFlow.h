@@ -8,7 +8,10 @@
 #include <QObject>
 #include <QString>
 
+class FirmwareFlow;
 class LastVersion;
+class SupportWidget;
+class WarningDialog;
 
 class VersionCheckFlow : public QObject
 {
@@ -16,8 +19,13 @@ class VersionCheckFlow : public QObject
 public:
     explicit VersionCheckFlow(QObject *parent = nullptr);
 
+    // The support page's check button (it waits while a check runs), the
+    // warnings' download offer, and the firmware update's flow around a check.
+    void attach(SupportWidget *support, WarningDialog *warnings, FirmwareFlow *firmware);
     // Asks for the newest software; `manual` when the user asked.
     void checkSoftware(bool manual);
+    // A check asked for by name: the user's when the support page's button asked last.
+    void checkRequested();
     bool isManual() const { return m_manual; }
     // The open mouse's firmware version was read (0: none open, or unread).
     void firmwareRead(int mouseType, int version);
@@ -28,6 +36,8 @@ public:
     void firmwareAnswered(int rCode, const QString &version);
 
 signals:
+    // The support page's button asked for a check.
+    void checkAsked();
     // The software check is over, either way (the support page's button comes back).
     void softwareCheckEnded();
     // A newer software is there to download from path.
@@ -42,5 +52,6 @@ private:
     LastVersion *m_software = nullptr;
     LastVersion *m_firmware = nullptr;
     bool m_manual = false;
+    bool m_manualNext = false;
     int m_firmwareVersion = 0;
 };

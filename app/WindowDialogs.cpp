@@ -2,6 +2,7 @@
 
 #include "app/FirmwareFlow.h"
 #include "app/LoadingDialog.h"
+#include "app/MainWindow.h"
 #include "app/NeedDeviceDialog.h"
 #include "app/UpdateMouseDialog.h"
 #include "app/WarningDialog.h"
@@ -10,6 +11,7 @@
 #include "pages/DrawDialog.h"
 #include "pages/KeySettingDialog.h"
 #include "platform/Log.h"
+#include "store/TextTable.h"
 
 WindowDialogs::WindowDialogs(QWidget *window, QWidget *area, FirmwareFlow *firmware)
     : QObject(window), m_window(window), m_area(area), m_firmware(firmware), m_loading(new LoadingDialog(area)),
@@ -47,6 +49,12 @@ void WindowDialogs::connectBridge(DCDataHandle *h)
         m_firmware->transferEnded();
     });
     connect(m_update, &UpdateMouseDialog::sig_UpdateFirmwareKorvan, h, &DCDataHandle::slot_UpdateFirmwareKorvan);
+    // A mouse that is there but cannot be opened says why, and where the
+    // cause is the node's permission, what to do about it.
+    connect(h, &DCDataHandle::sig_DeviceCannotOpen, this, [this](bool permission, const QString &reason) {
+        const int text = permission ? TextTable::TextCannotOpenPermission : TextTable::TextCannotOpen;
+        showWarning(warningNumber(WarningId::FailedWithReason), TextTable::textWith(text, reason));
+    });
     connect(m_warnings, &WarningDialog::sig_GetMouseProfileAgain, h, &DCDataHandle::slot_GetProfileFromMouse);
     connect(m_warnings, &WarningDialog::sig_OpenMouseAgain, h, &DCDataHandle::slot_OpenDeviceAgain);
     connect(m_warnings, &WarningDialog::sig_SaveCurrentProfileFileToConfig1, h, &DCDataHandle::slot_SaveProfileToConfig1);
@@ -54,6 +62,20 @@ void WindowDialogs::connectBridge(DCDataHandle *h)
     // taken for an older configuration at the next start.
     connect(m_warnings, &WarningDialog::sig_ChangeConfiFileBeforeStartToUploadFile, h,
             &DCDataHandle::slot_TurnNewFileToOldFile);
+}
+
+void WindowDialogs::follow(MainWindow *window)
+{
+    connect(window, &MainWindow::sig_RemoveReloadWidget, m_loading, &LoadingDialog::slot_End);
+    connect(window, &MainWindow::sig_RemoveWarningWidget, this, &WindowDialogs::removeMouseWarnings);
+    connect(window, &MainWindow::sig_CloseKeySettingDialog, this, &WindowDialogs::closeEditors);
+    connect(m_warnings, &WarningDialog::sig_UpdateFirmwareNow, window, &MainWindow::sig_UpdateFirmwareNow);
+    connect(m_warnings, &WarningDialog::sig_UpdateFirmwareNow_Tern, window, &MainWindow::sig_UpdateFirmwareNow_Tern);
+    connect(m_warnings, &WarningDialog::sig_UpdateButtonEnable, window, &MainWindow::sig_UpdateButtonEnable);
+    connect(window, &MainWindow::sig_UpdateFirmwareNow, m_update, &UpdateMouseDialog::startUpdate);
+    connect(window, &MainWindow::sig_UpdateFirmwareNow_Tern, m_update, &UpdateMouseDialog::startUpdate);
+    connect(window, &MainWindow::sig_UpdateButtonEnable, m_update, &UpdateMouseDialog::slot_EnableUpdateButton);
+    connect(window, &MainWindow::sig_CloseUpdateMouseDialog, m_update, &UpdateMouseDialog::hide);
 }
 
 void WindowDialogs::showWarning(int warning)

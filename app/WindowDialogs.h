@@ -13,6 +13,7 @@ class DrawDialog;
 class FirmwareFlow;
 class KeySettingDialog;
 class LoadingDialog;
+class MainWindow;
 class NeedDeviceDialog;
 class QWidget;
 class UpdateMouseDialog;
@@ -34,6 +35,10 @@ public:
 
     // The bridge's warnings, loading box and update progress; the warning boxes' requests.
     void connectBridge(DCDataHandle *bridge);
+    // The window's named signals for its boxes: the loading box's and a
+    // mouse's boxes' end, the editors' close, and the update view's start,
+    // button and close (the warning boxes ask for those through the window).
+    void follow(MainWindow *window);
 
     // A numbered warning (one of the update's moves its flow on), with the
     // loading box taken away: the box is the answer it was waiting for.
