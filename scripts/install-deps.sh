@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages HarrierDriver needs to build, test and run.
+# Installs the Debian packages HarrierDriver needs to build, test and run
+# (or, given package names, those).
 # Only packages that are missing are installed, so a second run is quick.
 set -euo pipefail
 
@@ -16,6 +17,10 @@ packages=(
   appstream desktop-file-utils dbus-daemon man-db bsdextrautils libglib2.0-bin systemd
   qemu-system-x86 linux-image-amd64 busybox-static cpio
 )
+
+# Named packages instead of the list: what a script of its own needs
+# (scripts/build-deb.sh asks for the packaging tools this way).
+[ $# -gt 0 ] && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
