@@ -62,8 +62,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     Startup::initResources();
     m_firmwareFlow = new FirmwareFlow(this);
-    m_host = new BridgeHost(this);
-    m_session = new DeviceSession(m_firmwareFlow, this);
     buildWidgets();
     createTrayIcon();
     initDesktop();
@@ -187,13 +185,10 @@ void MainWindow::initDesktop()
 void MainWindow::createDialogs()
 {
     m_dialogs = new WindowDialogs(this, centralWidget(), m_firmwareFlow);
-    m_view = new MouseView(m_session, m_header, m_profileBar, m_pages, m_tray, m_dialogs, this);
     m_presence = new WindowPresence(this, m_tray, m_notifier, m_firmwareFlow, m_dialogs->update(), m_titleBar->quitButton());
     connect(m_presence, &WindowPresence::quitRequested, this, &MainWindow::QuitTheApplication);
-    connect(m_profiles, &ProfileFlow::shown, m_view, &MouseView::describeTray);
     connect(m_dialogs->needDevice(), &NeedDeviceDialog::sig_closeWindow, this, &MainWindow::slot_needDeviceDialogClienk);
     connect(m_dialogs->needDevice(), &NeedDeviceDialog::sig_ShowUpdateWidget, this, &MainWindow::slot_ShowUpdateFirmwareWidget);
-    connect(m_dialogs, &WindowDialogs::updateClosed, m_view, &MouseView::showOverlayIfNoMouse);
     connect(this, &MainWindow::sig_WarningTypeOnMainWindow, this, &MainWindow::slot_showWarningDialog);
     connect(this, &MainWindow::sig_ShowWarningWidgetWithSpecifyMessage, this,
             &MainWindow::slot_showWarningDialogWithSpecifyMessage);
@@ -220,6 +215,15 @@ void MainWindow::createDialogs()
 
 void MainWindow::initMouseDataHandle()
 {
+    // The bus service starts once the widgets stand: their first
+    // accessibility call opens the session bus on this thread, and a second
+    // thread opening it at the same moment can leave both waiting inside
+    // Qt's bus manager.
+    m_host = new BridgeHost(this);
+    m_session = new DeviceSession(m_firmwareFlow, this);
+    m_view = new MouseView(m_session, m_header, m_profileBar, m_pages, m_tray, m_dialogs, this);
+    connect(m_profiles, &ProfileFlow::shown, m_view, &MouseView::describeTray);
+    connect(m_dialogs, &WindowDialogs::updateClosed, m_view, &MouseView::showOverlayIfNoMouse);
     DCDataHandle *h = m_host->bridge();
     // Each page connects its own requests and answers.
     for (BridgePage *page : m_pages->bridgePages())
