@@ -10,6 +10,20 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+
+// The bar, the tray and the settings page the flow keeps in step.
+struct Rig
+{
+    QWidget window;
+    ProfileBar bar;
+    TrayFlow tray{&window, ProfileBar::kConfigCount, ProfileBar::caption};
+    MainSettingWidget settings;
+    ProfileFlow flow{&bar, &tray, &settings};
+};
+
+} // namespace
+
 class TestProfileFlow : public QObject
 {
     Q_OBJECT
@@ -22,11 +36,8 @@ private:
 private slots:
     void chooseMarksEverywhereAndLoadsOnce()
     {
-        QWidget window;
-        ProfileBar bar;
-        TrayFlow tray(&window, ProfileBar::kConfigCount, ProfileBar::caption);
-        MainSettingWidget settings;
-        ProfileFlow flow(&bar, &tray, &settings);
+        Rig rig;
+        ProfileFlow &flow = rig.flow;
         QSignalSpy load(&flow, &ProfileFlow::loadRequested);
         QSignalSpy usage(&flow, &ProfileFlow::usage);
 
@@ -34,14 +45,14 @@ private slots:
         QCOMPARE(load, (QList<QVariantList>{{3}}));
         QCOMPARE(usage.count(), 1);
         QCOMPARE(flow.current(), 3);
-        QCOMPARE(settings.currentConfigNumber(), 3);
-        QVERIFY(trayEntry(&window, 3)->isChecked());
+        QCOMPARE(rig.settings.currentConfigNumber(), 3);
+        QVERIFY(trayEntry(&rig.window, 3)->isChecked());
 
         // The bridge telling which configuration the mouse holds writes nothing back.
         flow.show(2);
         QCOMPARE(load.count(), 1);
         QCOMPARE(flow.current(), 2);
-        QCOMPARE(settings.currentConfigNumber(), 2);
+        QCOMPARE(rig.settings.currentConfigNumber(), 2);
 
         for (int outside : {0, 6, -1}) {
             flow.select(outside);
@@ -49,10 +60,10 @@ private slots:
         }
         QCOMPARE(load.count(), 1);
         QCOMPARE(flow.current(), 2);
-        QVERIFY(trayEntry(&window, 2)->isChecked());
+        QVERIFY(trayEntry(&rig.window, 2)->isChecked());
 
         // The tray's menu chooses as the bar does.
-        trayEntry(&window, 5)->trigger();
+        trayEntry(&rig.window, 5)->trigger();
         QCOMPARE(load.count(), 2);
         QCOMPARE(load.last(), QVariantList{5});
         QCOMPARE(usage.count(), 2);
@@ -60,11 +71,8 @@ private slots:
 
     void downloadConvertsBeforeLoading()
     {
-        QWidget window;
-        ProfileBar bar;
-        TrayFlow tray(&window, ProfileBar::kConfigCount, ProfileBar::caption);
-        MainSettingWidget settings;
-        ProfileFlow flow(&bar, &tray, &settings);
+        Rig rig;
+        ProfileFlow &flow = rig.flow;
         QStringList order;
         connect(&flow, &ProfileFlow::convertRequested, this, [&] { order << QStringLiteral("convert"); });
         connect(&flow, &ProfileFlow::loadRequested, this, [&](int n) { order << QStringLiteral("load %1").arg(n); });
@@ -75,11 +83,8 @@ private slots:
     // The restore button only asks; the reset itself follows the user's yes.
     void resetAsksFirst()
     {
-        QWidget window;
-        ProfileBar bar;
-        TrayFlow tray(&window, ProfileBar::kConfigCount, ProfileBar::caption);
-        MainSettingWidget settings;
-        ProfileFlow flow(&bar, &tray, &settings);
+        Rig rig;
+        ProfileFlow &flow = rig.flow;
         QSignalSpy warning(&flow, &ProfileFlow::warning);
         QSignalSpy reset(&flow, &ProfileFlow::resetRequested);
         flow.askReset();
